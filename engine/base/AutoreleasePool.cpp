@@ -1,0 +1,51 @@
+#include "engine/base/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+namespace {
+
+std::vector<AutoreleasePool*>& poolStack() {
+  static std::vector<AutoreleasePool*> stack;
+  return stack;
+}
+
+}  // namespace
+
+AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+
+AutoreleasePool::~AutoreleasePool() {
+  drain();
+  auto& stack = poolStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+  auto& stack = poolStack();
+  if (stack.empty()) {
+    // The process-wide pool; it is never destroyed so that statics may still autorelease.
+    static AutoreleasePool* root = new AutoreleasePool();
+    (void)root;
+  }
+  return *stack.back();
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+  // Releasing may delete objects whose destructors autorelease others; those
+  // land in the fresh vector and wait for the next drain.
+  while (!objects_.empty()) {
+    std::vector<Ref*> draining;
+    draining.swap(objects_);
+    for (Ref* object : draining) object->release();
+  }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/runtime/Director.h"
+
+#include <functional>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Renderer.h"
+
+namespace engine {
+namespace {
+
+bool& directorExists() {
+  static bool exists = false;
+  return exists;
+}
+
+void collectBackKeyLayers(Node* node, std::vector<RefPtr<Layer>>& out) {
+  if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isKeypadEnabled() && layer->isRunning()) {
+    out.emplace_back(layer);
+  }
+  for (Node* child : node->getChildren()) collectBackKeyLayers(child, out);
+}
+
+}  // namespace
+
+Director& Director::shared() {
+  // Never destroyed: nodes released during static destruction still reach it.
+  static Director* director = new Director();
+  return *director;
+}
+
+bool Director::exists() { return directorExists(); }
+
+Director::Director() {
+  directorExists() = true;
+  MainThreadQueue::markMainThread();
+}
+
+// --- Scenes --------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+  if (!assertReport(scene != nullptr, "runWithScene with a null scene")) return;
+  if (runningScene_) {
+    replaceScene(scene);
+    return;
+  }
+  // The first scene enters at once, so that start-up leaves a running scene.
+  scene->retain();
+  sceneStack_.push_back(scene);
+  scene->retain();
+  runningScene_ = scene;
+  ended_ = false;
+  scene->onEnter();
+  scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!assertReport(scene != nullptr, "replaceScene with a null scene")) return;
+  if (sceneStack_.empty()) {
+    runWithScene(scene);
+    return;
+  }
+  scene->retain();
+  sceneStack_.back()->release();
+  sceneStack_.back() = scene;
+  scene->retain();
+  if (nextScene_) nextScene_->release();
+  nextScene_ = scene;
+  sendCleanupToScene_ = true;
+}
+
+void Director::pushScene(Scene* scene) {
+  if (!assertReport(scene != nullptr, "pushScene with a null scene")) return;
+  if (sceneStack_.empty()) {
+    runWithScene(scene);
+    return;
+  }
+  scene->retain();
+  sceneStack_.push_back(scene);
+  scene->retain();
+  if (nextScene_) nextScene_->release();
+  nextScene_ = scene;
+  sendCleanupToScene_ = false;
+}
+
+void Director::popScene() {
+  if (sceneStack_.empty()) return;
+  sceneStack_.back()->release();
+  sceneStack_.pop_back();
+  if (sceneStack_.empty()) {
+    end();
+    return;
+  }
+  Scene* below = sceneStack_.back();
+  below->retain();
+  if (nextScene_) nextScene_->release();
+  nextScene_ = below;
+  sendCleanupToScene_ = true;
+}
+
+void Director::end() { pendingEnd_ = true; }
+
+void Director::setNextScene() {
+  Scene* incoming = nextScene_;
+  nextScene_ = nullptr;
+  bool runningIsTransition = runningScene_ && runningScene_->isTransition();
+  bool incomingIsTransition = incoming->isTransition();
+  // A transition takes the outgoing scene off the stage itself.
+  if (!incomingIsTransition && runningScene_) {
+    runningScene_->onExitTransitionDidStart();
+    runningScene_->onExit();
+    if (sendCleanupToScene_) runningScene_->cleanup();
+  }
+  if (runningScene_) runningScene_->release();
+  runningScene_ = incoming;  // keeps the reference nextScene_ held
+  // A finished transition has already entered its incoming scene.
+  if (!runningIsTransition) {
+    runningScene_->onEnter();
+    runningScene_->onEnterTransitionDidFinish();
+  }
+}
+
+// --- Time and loop ----------------------------------------------------------------
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::mainLoop(float dt) {
+  if (!animating_) return;
+  MainThreadQueue::drain();
+  if (!paused_) {
+    actionManager_.update(dt);
+    scheduler_.update(dt);
+  }
+  if (nextScene_) setNextScene();
+  if (pendingEnd_) {
+    reset();
+    ended_ = true;
+    return;
+  }
+  drawScene();
+  for (auto& hook : endOfFrameHooks_) hook();
+  AutoreleasePool::current().drain();
+  totalTime_ += dt;
+  ++frames_;
+}
+
+void Director::drawScene() {
+  if (!renderer_ || !runningScene_) return;
+  renderer_->beginFrame(getWinSize());
+  runningScene_->visit(*renderer_, AffineTransform::identity(), 1.0f);
+  renderer_->endFrame();
+}
+
+// --- Screen ---------------------------------------------------------------------
+
+void Director::setFrameSize(const Size& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) {
+    logProblem("ignored a frame size that is not positive");
+    return;
+  }
+  frameSize_ = pixels;
+}
+
+Size Director::getWinSize() const {
+  return {kDesignWidth, kDesignWidth * frameSize_.height / frameSize_.width};
+}
+
+Size Director::getWinSizeInPixels() const {
+  Size win = getWinSize();
+  return {win.width * contentScaleFactor_, win.height * contentScaleFactor_};
+}
+
+void Director::dispatchBackKey() {
+  if (!runningScene_) return;
+  std::vector<RefPtr<Layer>> layers;
+  collectBackKeyLayers(runningScene_, layers);
+  for (auto& layer : layers) {
+    if (layer->isRunning()) layer->keyBackClicked();
+  }
+}
+
+void Director::reset() {
+  if (runningScene_) {
+    if (runningScene_->isRunning()) {
+      runningScene_->onExitTransitionDidStart();
+      runningScene_->onExit();
+    }
+    runningScene_->cleanup();
+    runningScene_->release();
+    runningScene_ = nullptr;
+  }
+  if (nextScene_) {
+    nextScene_->release();
+    nextScene_ = nullptr;
+  }
+  std::vector<Scene*> stack;
+  stack.swap(sceneStack_);
+  for (Scene* scene : stack) {
+    scene->cleanup();
+    scene->release();
+  }
+  actionManager_.removeAllActions();
+  scheduler_.unscheduleAll();
+  touchDispatcher_.removeAllDelegates();
+  touchDispatcher_.setDispatchEvents(true);
+  endOfFrameHooks_.clear();
+  MainThreadQueue::clear();
+  AutoreleasePool::current().drain();
+  pendingEnd_ = false;
+  ended_ = false;
+  paused_ = false;
+  animating_ = true;
+  totalTime_ = 0;
+  frames_ = 0;
+  sendCleanupToScene_ = false;
+}
+
+}  // namespace engine

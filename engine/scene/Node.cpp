@@ -1,0 +1,331 @@
+#include "engine/scene/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <typeinfo>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Touch.h"
+
+namespace engine {
+namespace {
+
+unsigned nextOrderOfArrival() {
+  static unsigned counter = 0;
+  return ++counter;
+}
+
+const std::string kUpdateKey = "update";
+
+}  // namespace
+
+Node* Node::create() {
+  Node* node = new Node();
+  if (!node->init()) {
+    delete node;
+    return nullptr;
+  }
+  node->autorelease();
+  return node;
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+  // Children outlive us only if someone else holds them.
+  for (Node* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+  if (userObject_) userObject_->release();
+  Director& director = Director::shared();
+  director.actionManager().removeAllActionsFromTarget(this);
+  director.scheduler().unscheduleAllForTarget(this);
+}
+
+bool Node::init() { return true; }
+
+std::string Node::className() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// --- Tree --------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+  if (!assertReport(child != nullptr, "addChild of a null node")) return;
+  if (!assertReport(child->parent_ == nullptr, "addChild of a node that already has a parent")) return;
+  if (!assertReport(child != this, "addChild of a node to itself")) return;
+  child->retain();
+  child->tag_ = tag;
+  insertChild(child, zOrder);
+  child->parent_ = this;
+  if (running_) {
+    child->onEnter();
+    child->onEnterTransitionDidFinish();
+  }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+  child->zOrder_ = zOrder;
+  child->orderOfArrival_ = nextOrderOfArrival();
+  children_.push_back(child);
+  sortDirty_ = true;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  for (Node* child : children_) {
+    if (child->tag_ == tag) return child;
+  }
+  return nullptr;
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+  while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+  // Unlink first, so that hooks run by the child see a consistent tree.
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  sortDirty_ = true;
+  if (child->running_) {
+    child->onExitTransitionDidStart();
+    child->onExit();
+  }
+  if (cleanup) child->cleanup();
+  child->parent_ = nullptr;
+  child->release();
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  if (!child || child->parent_ != this) return;
+  child->zOrder_ = zOrder;
+  child->orderOfArrival_ = nextOrderOfArrival();
+  sortDirty_ = true;
+}
+
+void Node::setZOrder(int zOrder) {
+  if (parent_) {
+    parent_->reorderChild(this, zOrder);
+  } else {
+    zOrder_ = zOrder;
+  }
+}
+
+const std::vector<Node*>& Node::sortedChildren() {
+  if (sortDirty_ || sortedChildren_.size() != children_.size()) {
+    sortedChildren_ = children_;
+    std::sort(sortedChildren_.begin(), sortedChildren_.end(), [](const Node* a, const Node* b) {
+      return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    sortDirty_ = false;
+  }
+  return sortedChildren_;
+}
+
+// --- Properties --------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { position_ = position; }
+
+void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+  return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+}
+
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+
+void Node::setUserObject(Ref* object) {
+  if (object) object->retain();
+  if (userObject_) userObject_->release();
+  userObject_ = object;
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+AffineTransform Node::nodeToParentTransform() const {
+  Vec2 anchor = ignoreAnchor_ ? Vec2() : getAnchorPointInPoints();
+  float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(radians), s = std::sin(radians);
+  // Scale, then rotate clockwise, about the anchor; then move the anchor to the position.
+  AffineTransform t;
+  t.a = c * scaleX_;
+  t.b = -s * scaleX_;
+  t.c = s * scaleY_;
+  t.d = c * scaleY_;
+  t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+  t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+  return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+  AffineTransform t = nodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = t.concat(p->nodeToParentTransform());
+  return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+
+Rect Node::boundingBox() const {
+  return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+  return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+  return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+// --- Life cycle --------------------------------------------------------------
+
+void Node::onEnter() {
+  running_ = true;
+  resumeSchedulerAndActions();
+  // Walk a copy: an enter hook may add or remove siblings.
+  std::vector<Node*> children = children_;
+  for (Node* child : children) {
+    if (child->parent_ == this && !child->running_) child->onEnter();
+  }
+}
+
+void Node::onEnterTransitionDidFinish() {
+  std::vector<Node*> children = children_;
+  for (Node* child : children) {
+    if (child->parent_ == this) child->onEnterTransitionDidFinish();
+  }
+}
+
+void Node::onExitTransitionDidStart() {
+  std::vector<Node*> children = children_;
+  for (Node* child : children) {
+    if (child->parent_ == this) child->onExitTransitionDidStart();
+  }
+}
+
+void Node::onExit() {
+  pauseSchedulerAndActions();
+  running_ = false;
+  std::vector<Node*> children = children_;
+  for (Node* child : children) {
+    if (child->parent_ == this && child->running_) child->onExit();
+  }
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  unscheduleAllSelectors();
+  std::vector<Node*> children = children_;
+  for (Node* child : children) child->cleanup();
+}
+
+// --- Schedules ---------------------------------------------------------------
+
+void Node::schedule(ScheduleCallback callback, const std::string& key, float interval, unsigned repeat, float delay) {
+  Scheduler& scheduler = Director::shared().scheduler();
+  scheduler.schedule(std::move(callback), this, key, interval, repeat, delay);
+  if (!running_) scheduler.pauseTarget(this);
+}
+
+void Node::scheduleOnce(ScheduleCallback callback, const std::string& key, float delay) {
+  schedule(std::move(callback), key, 0.0f, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { Director::shared().scheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return Director::shared().scheduler().isScheduled(this, key); }
+
+void Node::scheduleUpdate() {
+  schedule([this](float dt) { update(dt); }, kUpdateKey);
+}
+
+void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+void Node::unscheduleAllSelectors() { Director::shared().scheduler().unscheduleAllForTarget(this); }
+
+// --- Actions -----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (!assertReport(action != nullptr, "runAction of a null action")) return nullptr;
+  Director::shared().actionManager().addAction(action, this, !running_);
+  return action;
+}
+
+void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { Director::shared().actionManager().removeAction(action); }
+
+void Node::stopActionByTag(int tag) { Director::shared().actionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+  return Director::shared().actionManager().getActionByTag(tag, const_cast<Node*>(this));
+}
+
+size_t Node::numberOfRunningActions() const {
+  return Director::shared().actionManager().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+void Node::pauseSchedulerAndActions() {
+  Director& director = Director::shared();
+  director.scheduler().pauseTarget(this);
+  director.actionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+  Director& director = Director::shared();
+  director.scheduler().resumeTarget(this);
+  director.actionManager().resumeTarget(this);
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
+  if (!visible_) return;
+  AffineTransform world = nodeToParentTransform().concat(parentTransform);
+  float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
+  float passed = cascadeOpacity_ ? opacity : 1.0f;
+  const std::vector<Node*>& children = sortedChildren();
+  size_t i = 0;
+  // Children below zero draw behind the node itself.
+  for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(renderer, world, passed);
+  draw(renderer, world, opacity);
+  for (; i < children.size(); ++i) children[i]->visit(renderer, world, passed);
+}
+
+void Node::draw(Renderer&, const AffineTransform&, float) {}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+/// Knows the pictures the game uses: where each file is and how large it is.
+/// Sizes are read from the file's header (PNG), so layout works without a
+/// renderer. A missing or unreadable picture has size zero and is logged once.
+class TextureCache {
+ public:
+  struct Info {
+    std::string path;  ///< resolved path, empty when not found
+    Size pixels;       ///< width and height in pixels
+    bool valid() const { return !path.empty() && pixels.width > 0; }
+  };
+
+  static TextureCache& shared();
+  /// Looks a picture up by name (through the file search paths) or path.
+  const Info& textureForName(const std::string& name);
+  void removeAll() { textures_.clear(); }
+
+ private:
+  std::unordered_map<std::string, Info> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+/// A rectangle of a picture file, in the picture's pixels (origin top-left).
+/// A rotated region is stored turned 90° clockwise in the picture.
+struct TextureRegion {
+  std::string texture;  ///< resolved path of the picture file
+  Rect rect;            ///< width and height as drawn, before rotation in the file
+  bool rotated = false;
+};
+
+enum class TextAlignment { Left, Center, Right };
+enum class VerticalTextAlignment { Top, Center, Bottom };
+
+/// A run of text in a font file (or a font name the backend resolves).
+struct TextStyle {
+  std::string font;  ///< font file or name
+  float size = 12;   ///< in points
+  Size dimensions;   ///< box to wrap and align in; zero: one line, as wide as the text
+  TextAlignment align = TextAlignment::Left;
+  VerticalTextAlignment verticalAlign = VerticalTextAlignment::Top;
+};
+
+/// Draws what the node tree asks for. Coordinates are design points, origin
+/// bottom-left; `world` maps a node's own space to design points.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Starts a frame of a design area of `designSize` points.
+  virtual void beginFrame(const Size& designSize) { (void)designSize; }
+  virtual void endFrame() {}
+  /// Draws `region` stretched over `quad` (node space), tinted by `tint` (alpha = opacity).
+  virtual void drawTexture(const TextureRegion& region, const Rect& quad, const AffineTransform& world,
+                           const Color4B& tint) = 0;
+  virtual void drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color) = 0;
+  /// Draws `text` in the box (0, 0, box width, box height) of node space.
+  virtual void drawText(const std::string& text, const TextStyle& style, const Size& box,
+                        const AffineTransform& world, const Color4B& color) = 0;
+  /// Limits drawing to `worldRect` (design points) until the matching `popClip`.
+  virtual void pushClip(const Rect& worldRect) { (void)worldRect; }
+  virtual void popClip() {}
+};
+
+/// Measures text for labels; backends with fonts give real sizes.
+class TextMetrics {
+ public:
+  virtual ~TextMetrics() = default;
+  /// The size in points that `text` takes in `style`.
+  virtual Size measure(const std::string& text, const TextStyle& style) = 0;
+};
+
+/// Draws nothing (tests and headless runs without screenshots).
+class NullRenderer : public Renderer {
+ public:
+  void drawTexture(const TextureRegion&, const Rect&, const AffineTransform&, const Color4B&) override {}
+  void drawSolidRect(const Rect&, const AffineTransform&, const Color4B&) override {}
+  void drawText(const std::string&, const TextStyle&, const Size&, const AffineTransform&, const Color4B&) override {}
+};
+
+/// Counts what would be drawn (tests and benchmarks).
+class CountingRenderer : public Renderer {
+ public:
+  void beginFrame(const Size&) override { quads = rects = texts = 0; }
+  void drawTexture(const TextureRegion&, const Rect&, const AffineTransform&, const Color4B&) override { ++quads; }
+  void drawSolidRect(const Rect&, const AffineTransform&, const Color4B&) override { ++rects; }
+  void drawText(const std::string&, const TextStyle&, const Size&, const AffineTransform&, const Color4B&) override {
+    ++texts;
+  }
+  int quads = 0, rects = 0, texts = 0;
+};
+
+/// Estimates text sizes without fonts: 0.6 em per character, lines of 1.2 em.
+class ApproximateTextMetrics : public TextMetrics {
+ public:
+  Size measure(const std::string& text, const TextStyle& style) override;
+};
+
+}  // namespace engine
