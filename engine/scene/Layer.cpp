@@ -74,9 +74,16 @@ void Layer::onExit() {
 }
 
 void Layer::inspect(NodeInspection& out) const {
-  if (!touchEnabled_) return;
-  out.hasPriority = true;
-  out.priority = touchPriority_;
+  // Report the priority the layer is registered with, however it registered.
+  const TouchDispatcher& dispatcher = Director::shared().touchDispatcher();
+  for (const void* key : {static_cast<const void*>(static_cast<const TargetedTouchDelegate*>(this)),
+                          static_cast<const void*>(static_cast<const StandardTouchDelegate*>(this))}) {
+    if (dispatcher.isRegistered(key)) {
+      out.hasPriority = true;
+      out.priority = dispatcher.priorityOf(key);
+      return;
+    }
+  }
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {

@@ -11,7 +11,13 @@ namespace engine {
 /// A node that shows a picture or a sprite frame. Its content size is the
 /// frame's untrimmed size in points; its anchor defaults to the centre.
 /// A sprite whose picture or frame is missing still works: it has size zero,
-/// draws nothing and remembers the name it was asked for.
+/// draws nothing and remembers the name it was asked for (the missing name
+/// is logged once by the texture or frame cache).
+///
+/// Drawing: one `drawTexture` with the trimmed rectangle placed inside the
+/// content box by the frame's offset, tinted with the colour and opacity.
+/// Flipping swaps the quad's edges: a flipped quad has a negative width
+/// (flip x) or height (flip y) and its origin on the opposite edge.
 class Sprite : public Node {
  public:
   ENGINE_CREATE_FUNC(Sprite)
@@ -21,15 +27,20 @@ class Sprite : public Node {
   static Sprite* createWithSpriteFrameName(const std::string& frameName);
   static Sprite* createWithSpriteFrame(SpriteFrame* frame);
 
+  /// An empty sprite (size zero, draws nothing).
   bool init() override;
+  // The init forms never call the virtual `init`, so subclasses may build on them from their own `init`.
   bool initWithFile(const std::string& pictureFile);
   bool initWithSpriteFrameName(const std::string& frameName);
   bool initWithSpriteFrame(SpriteFrame* frame);
 
-  /// Shows another frame (the content size follows it).
+  /// Shows another frame (the content size follows it); null shows nothing.
   void setDisplayFrame(SpriteFrame* frame);
+  /// Shows `frame` (null: nothing) and reports it under `name` (a missing frame keeps the name asked for).
+  void setDisplayFrame(SpriteFrame* frame, const std::string& name);
+  /// Shows a frame of the cache; a missing one shows nothing but keeps the name.
   void setDisplayFrameWithName(const std::string& frameName);
-  /// Shows another picture file.
+  /// Shows another picture file, the whole of it.
   void setTexture(const std::string& pictureFile);
   SpriteFrame* displayFrame() const { return frame_.get(); }
   /// The frame or picture name the sprite shows now.
@@ -45,17 +56,27 @@ class Sprite : public Node {
   void inspect(NodeInspection& out) const override;
 
  protected:
+  /// A frame showing the whole picture, or null when the picture is missing or unreadable.
+  static SpriteFrame* frameForPicture(const std::string& pictureFile);
+
   RefPtr<SpriteFrame> frame_;
   std::string displayName_;
   bool flipX_ = false, flipY_ = false;
+
+ private:
+  void prepare();
 };
 
-/// Groups sprites that share one picture; draws like a plain node.
+/// Groups sprites that share one picture; draws like a plain node (children
+/// are drawn one by one). Remembers the picture's name.
 class SpriteBatchNode : public Node {
  public:
   ENGINE_CREATE_FUNC(SpriteBatchNode)
-  static SpriteBatchNode* create(const std::string& pictureFile, unsigned capacity = 29);
+  /// `capacity` is a hint only; a missing picture is logged and the node still works.
+  static SpriteBatchNode* create(const std::string& pictureFile, unsigned capacity = kDefaultCapacity);
   const std::string& getTextureFile() const { return textureFile_; }
+
+  static constexpr unsigned kDefaultCapacity = 29;
 
  private:
   std::string textureFile_;

@@ -17,6 +17,7 @@ struct BackendOptions {
   bool headless = false;              ///< no window: draw off-screen (no display needed)
   engine::Size frameSize{720, 1280};  ///< the device frame in pixels
   std::string title = "Snoutdash";
+  bool vsync = false;  ///< `present` waits for the display's refresh (windowed only)
 };
 
 /// What the backend reports from the window system, already in design points.
@@ -30,6 +31,10 @@ struct BackendEvents {
 
 /// The SDL2 side of the desktop game: window or off-screen surface, drawing,
 /// input, sound and text metrics. One instance per process.
+///
+/// Frames are drawn at the frame size in pixels; a window shows them scaled to
+/// fit and letterboxed, and input is mapped back through the same letterbox.
+/// The text metrics and audio it makes may outlive it.
 class DesktopBackend {
  public:
   DesktopBackend();
@@ -38,11 +43,17 @@ class DesktopBackend {
   DesktopBackend& operator=(const DesktopBackend&) = delete;
 
   /// Opens the window (or the off-screen surface); false with a log line on failure.
+  /// Opens once per instance.
   bool open(const BackendOptions& options);
+  bool isOpen() const;
+  /// The frame size in pixels the backend draws at (the options' frame once open).
+  engine::Size frameSize() const;
+  /// The renderer drawing into the frame; before `open` succeeds, one that draws nothing.
   engine::Renderer& renderer();
-  /// Text metrics from the real fonts.
+  /// Text metrics from the real fonts, at the scale the renderer draws text.
   std::unique_ptr<engine::TextMetrics> makeTextMetrics();
-  /// The SDL_mixer audio player (a silent one when no audio device exists).
+  /// The SDL_mixer audio player. Headless it uses SDL's silent "dummy" driver;
+  /// with no audio device as well. A `NullAudio` if not even that opens.
   std::unique_ptr<engine::Audio> makeAudio();
   /// Handles pending window events through `events` (no-op headless).
   void pollEvents(const BackendEvents& events);
@@ -56,8 +67,9 @@ class DesktopBackend {
   std::unique_ptr<Impl> impl_;
 };
 
-/// The host calls answered on the desktop (time, sharing, links, sign-in, ads).
-/// `overrides` are "METHOD=VALUE" answers (`getCurrentWeek=0`, `share=missing`).
+/// The host calls answered on the desktop (time, sharing, links, sign-in, ads);
+/// see DesktopHost.h. Wrap it in an `engine::OverridingHost` for "METHOD=VALUE"
+/// answers (`getCurrentWeek=0`, `share=missing`).
 std::unique_ptr<engine::Host> makeDesktopHost();
 
 }  // namespace desktop

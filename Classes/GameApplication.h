@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/runtime/Application.h"
+
+/// The game's application object: prepares the display and the saved state,
+/// works out the weekly leaderboard flags, preloads the sounds and shows the
+/// splash. Pauses and resumes sound and analytics around the background.
+class GameApplication : public engine::Application {
+ public:
+  GameApplication() = default;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+ private:
+  void writeFirstRunDefaults();
+  void updateWeeklyFlags();
+};

@@ -1,0 +1,311 @@
+#include "GameTipLayer.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "LevelFile.h"
+#include "LevelTarget.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/data/PlistReader.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr const char* kSheet = "GameTip.plist";
+constexpr const char* kLayoutFile = "Tip_Position.plist";
+constexpr const char* kNumberFont = "number.png";
+constexpr unsigned kDigitWidth = 23;
+constexpr unsigned kDigitHeight = 32;
+constexpr float kTargetRowDrop = 120;
+constexpr float kStarLabelScale = 0.3f;
+constexpr float kNumberScale = 0.7f;
+constexpr float kIconScale = 0.8f;
+constexpr float kCountScale = 0.3f;
+constexpr float kComboIconShift = 15;
+constexpr int kScoreStep = 50;
+constexpr float kScoreStepSeconds = 1.0f / 30.0f;
+constexpr float kFloatSeconds = 1.0f;
+constexpr int kAmountIconTag = 12;
+constexpr int kComboIconTag = 22;
+constexpr int kComboLabelTag = 11;
+
+// One row of the target checklist, in layout order.
+struct TargetRow {
+  const char* key;
+  const char* icon;
+  int iconTag;
+  int labelTag;
+};
+
+constexpr TargetRow kTargetRows[] = {
+    {"red", "targetredpig.png", 14, 2},       {"blue", "targetbluepig.png", 16, 4},
+    {"yellow", "targetyellowpig.png", 15, 3}, {"green", "targetgreenpig.png", 17, 5},
+    {"pink", "targetpinkpig.png", 18, 6},     {"white", "targetwithepig.png", 19, 7},
+    {"props1", "targetitem1.png", 20, 8},     {"props2", "targetitem2.png", 21, 9},
+    {"props3", "targetitem3.png", 23, 10},    {"combo", "targetcombo.png", kComboIconTag, kComboLabelTag},
+};
+
+// The colour icons by colour code 1..5, for the one-colour amount target.
+constexpr const char* kAmountIcons[] = {"targetredpig.png", "targetyellowpig.png", "targetbluepig.png",
+                                        "targetgreenpig.png", "targetpinkpig.png"};
+
+engine::LabelAtlas* numberLabel(const std::string& text) {
+  return engine::LabelAtlas::create(text, kNumberFont, kDigitWidth, kDigitHeight, '0');
+}
+
+engine::LabelAtlas* labelAt(engine::Node* parent, int tag) {
+  return parent ? dynamic_cast<engine::LabelAtlas*>(parent->getChildByTag(tag)) : nullptr;
+}
+
+float scaledHeight(const engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }
+
+}  // namespace
+
+bool GameTipLayer::init() {
+  if (!engine::Layer::init()) return false;
+  engine::Size win = engine::Director::shared().getWinSize();
+  engine::SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
+
+  auto* targetRow = engine::Node::create();
+  targetRow->setPosition(0, win.height - kTargetRowDrop);
+  addChild(targetRow, 0, kTargetRowTag);
+
+  engine::Value level = LevelFile::current();
+  const engine::Value& target = level.at("target");
+
+  // The star the player is working toward, with the score that earns it.
+  auto* star = engine::Sprite::createWithSpriteFrameName("tipxing1.png");
+  engine::Size starSize = star->getContentSize();
+  star->setPosition(starSize.width, win.height - starSize.height);
+  addChild(star, 0, kStarTag);
+  auto* starScore = numberLabel(std::to_string(target.at("score").asInt()));
+  starScore->setAnchorPoint({0, 0.5f});
+  starScore->setPosition(star->getPositionX() + 1.1f * starSize.width, star->getPositionY());
+  starScore->setScale(kStarLabelScale);
+  addChild(starScore, 0, kStarScoreTag);
+
+  // The score.
+  auto* scoreTip = engine::Sprite::create("score_tip1.png");
+  engine::Size tipSize = scoreTip->getContentSize();
+  scoreTip->setPosition(win.width - tipSize.width * 2 / 3, win.height - tipSize.height);
+  addChild(scoreTip);
+  auto* scoreLabel = numberLabel("0");
+  scoreLabel->setAnchorPoint({1, 0.5f});
+  scoreLabel->setScale(kNumberScale);
+  scoreLabel->setPosition(scoreTip->getPositionX() + tipSize.width / 2,
+                          scoreTip->getPositionY() - scaledHeight(scoreLabel) + 5);
+  addChild(scoreLabel, 0, kScoreLabelTag);
+
+  // Moves or seconds.
+  const engine::Value& mode = level.at("mode");
+  timeLeft_ = mode.at("time").asInt();
+  bool timed = timeLeft_ != 0;
+  auto* limit = engine::Sprite::createWithSpriteFrameName(timed ? "time.png" : "move.png");
+  limit->setPosition(win.width / 2, win.height - limit->getContentSize().height);
+  addChild(limit);
+  auto* limitLabel = numberLabel(std::to_string(timed ? timeLeft_ : mode.at("move").asInt()));
+  limitLabel->setAnchorPoint({0.5f, 0.5f});
+  limitLabel->setScale(kNumberScale);
+  limitLabel->setPosition(limit->getPositionX(), limit->getPositionY() - scaledHeight(limitLabel) + 5);
+  addChild(limitLabel, 0, timed ? kSecondsLabelTag : kMovesLabelTag);
+
+  // The targets, one layout place each, in checklist order.
+  engine::ValueVector layout = engine::readArrayFile(kLayoutFile);
+  std::deque<engine::Vec2> places;
+  for (const engine::Value& place : layout) {
+    places.emplace_back(static_cast<float>(place.at("x").asInt()), static_cast<float>(place.at("y").asInt()));
+  }
+  auto takePlace = [&places](const char* target) -> std::optional<engine::Vec2> {
+    if (places.empty()) {
+      engine::logProblem(std::string(kLayoutFile) + " has no place left for the target \"" + target + "\"");
+      return std::nullopt;
+    }
+    engine::Vec2 place = places.front();
+    places.pop_front();
+    return place;
+  };
+
+  for (const TargetRow& row : kTargetRows) {
+    int value = target.at(row.key).asInt();
+    if (value == 0) continue;
+    auto place = takePlace(row.key);
+    if (!place) continue;
+    bool combo = row.iconTag == kComboIconTag;
+    auto* icon = engine::Sprite::createWithSpriteFrameName(row.icon);
+    icon->setPosition(place->x + (combo ? kComboIconShift : 0), place->y);
+    icon->setScale(kIconScale);
+    targetRow->addChild(icon, 0, row.iconTag);
+    engine::Size iconSize = icon->getContentSize();
+    auto* point = engine::Sprite::createWithSpriteFrameName("point.png");
+    point->setPosition(iconSize.width + 5, iconSize.height / 2);
+    point->setScale(kIconScale);
+    icon->addChild(point);
+    auto* count = numberLabel(std::to_string(value));
+    count->setAnchorPoint({0, 0.5f});
+    count->setScale(kCountScale);
+    float countX = combo ? icon->getPositionX() + iconSize.width * 3 / 4 - 8 : icon->getPositionX() + iconSize.width;
+    count->setPosition(countX, icon->getPositionY());
+    targetRow->addChild(count, 0, row.labelTag);
+  }
+
+  int amountNumber = target.at("amount_number").asInt();
+  if (amountNumber != 0) {
+    if (auto place = takePlace("amount_number")) {
+      int color = target.at("amount_color").asInt();
+      if (color < 1 || color > 5) {
+        engine::logProblem("level target \"amount_color\" " + std::to_string(color) + " is not a colour 1..5");
+        color = 1;
+      }
+      auto* icon = engine::Sprite::createWithSpriteFrameName(kAmountIcons[color - 1]);
+      icon->setPosition(*place);
+      icon->setScale(kIconScale);
+      targetRow->addChild(icon, 0, kAmountIconTag);
+      engine::Size iconSize = icon->getContentSize();
+      auto* times = engine::Sprite::create("x.png");
+      engine::Size timesSize = times->getContentSize();
+      times->setPosition(iconSize.width + timesSize.width, iconSize.height / 2);
+      icon->addChild(times);
+      if (amountNumber == 4 || amountNumber == 5) {
+        auto* digit = engine::Sprite::create(amountNumber == 4 ? "4.png" : "5.png");
+        digit->setScale(kNumberScale);
+        digit->setPosition(timesSize.width + digit->getContentSize().width, timesSize.height / 2);
+        times->addChild(digit);
+      }
+    }
+  }
+  return true;
+}
+
+void GameTipLayer::updateTime() { schedule(&GameTipLayer::timeCounting, 1.0f); }
+
+void GameTipLayer::timeCounting(float) {
+  if (timeLeft_ < 1) {
+    unschedule(&GameTipLayer::timeCounting);
+    return;
+  }
+  --timeLeft_;
+  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString(std::to_string(timeLeft_));
+}
+
+void GameTipLayer::timeContinue() {
+  constexpr int kContinueSeconds = 10;
+  timeLeft_ += kContinueSeconds;
+  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString(std::to_string(timeLeft_));
+  schedule(&GameTipLayer::timeCounting, 1.0f);
+}
+
+void GameTipLayer::setGoOnLabel() {
+  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString("10");
+  schedule(&GameTipLayer::timeCounting, 1.0f);
+}
+
+void GameTipLayer::resetMoveLabel() {
+  if (auto* label = labelAt(this, kMovesLabelTag)) label->setString("5");
+}
+
+void GameTipLayer::updateMove(int moves) {
+  if (auto* label = labelAt(this, kMovesLabelTag)) label->setString(std::to_string(moves));
+}
+
+void GameTipLayer::updateScore() {
+  auto* label = labelAt(this, kScoreLabelTag);
+  if (!label) return;
+  if (engine::Value(label->getString()).asInt() >= score_) return;
+  label->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kScoreStepSeconds),
+       engine::CallFuncN::create([this](engine::Node* node) { updateEffect(node); })}));
+}
+
+void GameTipLayer::updateEffect(engine::Node* node) {
+  auto* label = dynamic_cast<engine::LabelAtlas*>(node);
+  if (!label) return;
+  int shown = std::min(engine::Value(label->getString()).asInt() + kScoreStep, score_);
+  label->setString(std::to_string(shown));
+  updateScore();
+}
+
+void GameTipLayer::scoreEffect(int points) {
+  engine::Size win = engine::Director::shared().getWinSize();
+  auto* label = numberLabel(std::to_string(points));
+  label->setAnchorPoint({0.5f, 0.5f});
+  label->setScale(kNumberScale);
+  label->setPosition(win.width / 2 + 50, win.height * 2 / 3);
+  addChild(label);
+  engine::Vec2 target = getChildByTag(kScoreLabelTag) ? getChildByTag(kScoreLabelTag)->getPosition() : engine::Vec2();
+  label->runAction(engine::MoveTo::create(kFloatSeconds, target));
+  label->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kFloatSeconds),
+       engine::CallFuncN::create([this](engine::Node* node) { removeLabel(node); })}));
+}
+
+void GameTipLayer::removeLabel(engine::Node* node) {
+  if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameTipLayer::updateStar(int kind, const std::string& text) {
+  auto* star = dynamic_cast<engine::Sprite*>(getChildByTag(kStarTag));
+  auto* label = labelAt(this, kStarScoreTag);
+  if (kind == -1) {
+    removeChildByTag(kStarTag, true);
+    removeChildByTag(kStarScoreTag, true);
+    return;
+  }
+  if (kind != 1 && kind != 2) return;
+  if (star) star->setDisplayFrameWithName(kind == 1 ? "tipxing2.png" : "tipxing3.png");
+  if (label) label->setString(text);
+}
+
+void GameTipLayer::updateColors() {
+  LevelTarget* target = LevelTarget::sharedInstance();
+  struct ColourState {
+    int count;
+    bool done;
+    const TargetRow& row;
+  };
+  const ColourState colours[] = {
+      {target->red, target->redDone, kTargetRows[0]},       {target->blue, target->blueDone, kTargetRows[1]},
+      {target->yellow, target->yellowDone, kTargetRows[2]}, {target->green, target->greenDone, kTargetRows[3]},
+      {target->pink, target->pinkDone, kTargetRows[4]},     {target->white, target->whiteDone, kTargetRows[5]},
+  };
+  engine::Node* targetRow = getChildByTag(kTargetRowTag);
+  if (!targetRow) return;
+  for (const ColourState& colour : colours) {
+    if (colour.done) {
+      targetRow->removeChildByTag(colour.row.labelTag, true);
+      targetRow->removeChildByTag(colour.row.iconTag, true);
+    } else if (auto* label = labelAt(targetRow, colour.row.labelTag)) {
+      label->setString(std::to_string(colour.count));
+    }
+  }
+}
+
+void GameTipLayer::updateCombo() {
+  engine::Node* targetRow = getChildByTag(kTargetRowTag);
+  if (!targetRow || !LevelTarget::sharedInstance()->comboDone) return;
+  targetRow->removeChildByTag(kComboLabelTag, true);
+  targetRow->removeChildByTag(kComboIconTag, true);
+}
+
+void GameTipLayer::updateLianXiao() {
+  engine::Node* targetRow = getChildByTag(kTargetRowTag);
+  if (!targetRow || !LevelTarget::sharedInstance()->amountDone) return;
+  targetRow->removeChildByTag(kAmountIconTag, true);
+}
+
+void GameTipLayer::updateProps(int type) {
+  engine::Node* targetRow = getChildByTag(kTargetRowTag);
+  if (!targetRow) return;
+  LevelTarget* target = LevelTarget::sharedInstance();
+  // Boosters 1 and 2 by number; every other number means the third.
+  const TargetRow& row = type == 1 ? kTargetRows[6] : type == 2 ? kTargetRows[7] : kTargetRows[8];
+  bool done = type == 1 ? target->props1Done : type == 2 ? target->props2Done : target->props3Done;
+  if (done) {
+    targetRow->removeChildByTag(row.labelTag, true);
+    targetRow->removeChildByTag(row.iconTag, true);
+  } else if (auto* label = labelAt(targetRow, row.labelTag)) {
+    label->setString(std::to_string(engine::Value(label->getString()).asInt() - 1));
+  }
+}

@@ -1,0 +1,19 @@
+#include "LevelFile.h"
+
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/PlistReader.h"
+
+std::string LevelFile::nameFor(int level) { return "level" + std::to_string(level) + ".plist"; }
+
+engine::Value LevelFile::load(int level) { return engine::readPlistFile(nameFor(level)); }
+
+int LevelFile::currentLevel() { return engine::KeyValueStore::shared().getIntegerForKey("current_level"); }
+
+engine::Value LevelFile::current() { return load(currentLevel()); }
+
+std::string LevelFile::missingRequiredKey(const engine::Value& level) {
+  for (const char* key : {"mode", "alpha", "target"}) {
+    if (level.at(key).isNull()) return key;
+  }
+  return "";
+}

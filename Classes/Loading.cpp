@@ -1,0 +1,43 @@
+#include "Loading.h"
+
+#include "GameMode1.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+
+namespace {
+constexpr float kSplashScale = 1.2f;
+constexpr float kSplashSeconds = 1.5f;
+constexpr float kFadeSeconds = 1.0f;
+}  // namespace
+
+engine::Scene* Loading::scene() {
+  auto* scene = engine::Scene::create();
+  if (auto* layer = Loading::create()) scene->addChild(layer);
+  return scene;
+}
+
+bool Loading::init() {
+  if (!engine::Layer::init()) return false;
+  engine::Size win = engine::Director::shared().getWinSize();
+  auto* picture = engine::Sprite::create("load.png");
+  picture->setPosition(win.width / 2, win.height / 2);
+  picture->setScale(kSplashScale);
+  addChild(picture);
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([this] { goMainMenu(); })}));
+  return true;
+}
+
+void Loading::goMainMenu() {
+  // The main menu comes later; until then the splash leads to the level of "current_level".
+  engine::Scene* next = GameMode1::scene();
+  if (!next) {
+    engine::logProblem("the splash has nowhere to go: the current level cannot be played");
+    return;
+  }
+  engine::Director::shared().replaceScene(engine::TransitionFade::create(kFadeSeconds, next, engine::Color3B{0, 0, 0}));
+}

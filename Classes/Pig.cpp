@@ -1,0 +1,134 @@
+#include "Pig.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "MusicHandler.h"
+#include "PigTouchDelegate.h"
+#include "engine/action/Actions.h"
+#include "engine/action/Animation.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/runtime/Director.h"
+
+namespace {
+
+constexpr int kTouchPriority = 0;
+constexpr float kSwipeThreshold = 5.0f;
+constexpr int kSwipeBand = 24;
+
+constexpr float kBlinkInterval = 3.0f;
+// A blink happens on 5 of every 42 calls.
+constexpr unsigned kBlinkOdds = 42;
+constexpr unsigned kBlinkHits = 5;
+constexpr int kBlinkFrames = 3;
+constexpr float kBlinkFrameSeconds = 0.15f;
+constexpr unsigned kBlinkLoops = 2;
+
+constexpr float kRowPitch = 45.0f;
+constexpr float kFallSeconds = 0.1f;
+
+std::string numbered(const char* pattern, int a) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, a);
+  return name;
+}
+
+}  // namespace
+
+Pig* Pig::createWithSpriteFrameName(const std::string& frameName) {
+  Pig* pig = new Pig();
+  if (!pig->initWithSpriteFrameName(frameName)) {
+    delete pig;
+    return nullptr;
+  }
+  pig->autorelease();
+  return pig;
+}
+
+std::string Pig::frameForColour(int colour) { return numbered("pig_animt%d_1.png", colour); }
+
+void Pig::changeNose(int n) {
+  removeChildByTag(kNoseTag);
+  engine::Sprite* nose = engine::Sprite::createWithSpriteFrameName(numbered("bizi%d.png", n));
+  nose->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  addChild(nose, 0, kNoseTag);
+}
+
+void Pig::chainPig(int kind) {
+  removeChildByTag(kBindingTag);
+  const char* frame = kind == kChained ? "chain.png" : kind == kRoped ? "rope.png" : nullptr;
+  if (!frame) return;
+  engine::Sprite* binding = engine::Sprite::createWithSpriteFrameName(frame);
+  binding->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  addChild(binding, 0, kBindingTag);
+}
+
+void Pig::down(int n) { runAction(engine::MoveBy::create(kFallSeconds, {0, -kRowPitch * static_cast<float>(n)})); }
+
+void Pig::pigAnimt(float) {
+  unsigned r = engine::Random::shared().next() % kBlinkOdds;
+  if (r >= kBlinkHits || level_ != kPlain) return;
+  engine::Animation* blink = engine::Animation::create();
+  for (int k = 1; k <= kBlinkFrames; ++k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "pig_animt%d_%d.png", getTag(), k);
+    blink->addSpriteFrameWithName(name);
+  }
+  blink->setDelayPerUnit(kBlinkFrameSeconds);
+  blink->setLoops(kBlinkLoops);
+  blink->setRestoreOriginalFrame(true);
+  runAction(engine::Animate::create(blink));
+}
+
+void Pig::onEnter() {
+  engine::Sprite::onEnter();
+  engine::Director::shared().touchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
+  // Only pigs that start plain blink; a pig freed from its rope later stays still.
+  if (getTag() >= kRed && getTag() <= kPink && level_ == kPlain) schedule(&Pig::pigAnimt, kBlinkInterval);
+}
+
+void Pig::onExit() {
+  engine::Director::shared().touchDispatcher().removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
+  engine::Sprite::onExit();
+}
+
+bool Pig::contains(const engine::Vec2& location) const {
+  engine::Vec2 local = getParent() ? getParent()->convertToNodeSpace(location) : location;
+  return boundingBox().containsPoint(local);
+}
+
+int Pig::swipeDirection(const engine::Vec2& location, float threshold, int band) const {
+  float dx = location.x - touchStart_.x;
+  float dy = location.y - touchStart_.y;
+  // The band is measured on whole points, as the player's wobble is.
+  int bandX = std::abs(static_cast<int>(dx));
+  int bandY = std::abs(static_cast<int>(dy));
+  if (dx > threshold && bandY <= band) return kRight;
+  if (dx < -threshold && bandY <= band) return kLeft;
+  if (bandX <= band && dy > threshold) return kUp;
+  if (bandX <= band && dy < -threshold) return kDown;
+  return 0;
+}
+
+bool Pig::ccTouchBegan(engine::Touch* touch) {
+  touchStart_ = touch->getLocation();
+  return contains(touchStart_);
+}
+
+void Pig::ccTouchMoved(engine::Touch* touch) {
+  if (direction_ != 0) return;
+  int direction = swipeDirection(touch->getLocation(), kSwipeThreshold, kSwipeBand);
+  if (direction == 0) return;
+  direction_ = direction;
+  // The receiver may take the pig off the board while it answers.
+  engine::RefPtr<Pig> keep(this);
+  if (delegate_) delegate_->adjudgePigPoint(this, direction);
+}
+
+void Pig::ccTouchEnded(engine::Touch*) {
+  if (direction_ == 0) MusicHandler::playEffectTouch();
+  direction_ = 0;
+}
+
+void Pig::ccTouchCancelled(engine::Touch*) { direction_ = 0; }

@@ -1,0 +1,5 @@
+#include "RetryLayer.h"
+
+#include "engine/scene/Scene.h"
+
+bool RetryLayer::init() { return initWithTitle("RetryLayer", "try again", &StandInScreen::playCurrentLevel); }

@@ -1,0 +1,71 @@
+#include "engine/testing/SceneInspector.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+nlohmann::json pair(float first, float second) {
+  return nlohmann::json::array({SceneInspector::number(first), SceneInspector::number(second)});
+}
+
+}  // namespace
+
+double SceneInspector::number(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof(text), value);
+  double result = value;
+  std::from_chars(text, written.ptr, result);
+  return result;
+}
+
+float SceneInspector::pixelsPerPoint() {
+  return Director::shared().getFrameSize().width / Director::kDesignWidth;
+}
+
+nlohmann::json SceneInspector::inspect(const Node& node) {
+  const float scale = pixelsPerPoint();
+  const Vec2 world = node.convertToWorldSpace(node.getAnchorPointInPoints());
+  nlohmann::json out = {
+      {"class", node.className()},
+      {"tag", node.getTag()},
+      {"z", node.getZOrder()},
+      {"pos", pair(node.getPositionX(), node.getPositionY())},
+      {"world", pair(world.x * scale, world.y * scale)},
+      {"size", pair(node.getContentSize().width, node.getContentSize().height)},
+      {"anchor", pair(node.getAnchorPoint().x, node.getAnchorPoint().y)},
+      {"scale", pair(node.getScaleX(), node.getScaleY())},
+      {"rotation", number(node.getRotation())},
+      {"opacity", node.getOpacity()},
+      {"visible", node.isVisible()},
+  };
+  NodeInspection extra;
+  node.inspect(extra);
+  if (!extra.frame.empty()) out["frame"] = extra.frame;
+  if (extra.hasText) out["text"] = extra.text;
+  if (extra.hasPriority) out["priority"] = extra.priority;
+  nlohmann::json children = nlohmann::json::array();
+  for (const Node* child : node.getChildren()) children.push_back(inspect(*child));
+  out["children"] = std::move(children);
+  return out;
+}
+
+nlohmann::json SceneInspector::inspectRunningScene() {
+  Director& director = Director::shared();
+  nlohmann::json out = {{"scene", nullptr}, {"depth", director.sceneStackDepth()}, {"root", nullptr}};
+  const Scene* scene = director.getRunningScene();
+  if (!scene) return out;
+  // A scene without layers is named after itself rather than left blank.
+  const Node* main = scene->mainLayer();
+  out["scene"] = main ? main->className() : scene->className();
+  out["root"] = inspect(*scene);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Node;
+
+/// Turns the scene tree into JSON for the control protocol and for tests.
+///
+/// A node becomes {"class","tag","z","pos","world","size","anchor","scale",
+/// "rotation","opacity","visible","children"}, plus "frame", "text" and
+/// "priority" when the node reports them through `Node::inspect`. `pos`,
+/// `size` and `anchor` are the node's own values (points in the parent's
+/// space, points, fractions); `opacity` is 0..255; `rotation` is in degrees.
+/// `world` is the node's anchor point in window pixels of the device frame:
+/// design points scaled by frame width / 320, origin bottom-left as for
+/// touches. Children are listed in the order they were added.
+class SceneInspector {
+ public:
+  /// `value` as the double with the same shortest decimal form, so that JSON
+  /// shows 0.1f as 0.1 rather than 0.10000000149011612.
+  static double number(float value);
+  /// Window pixels per design point (frame width / design width).
+  static float pixelsPerPoint();
+  /// The node and everything below it.
+  static nlohmann::json inspect(const Node& node);
+  /// {"scene": class of the running scene's main layer, "depth": scene stack
+  /// height, "root": the running scene}; scene and root are null without a
+  /// running scene.
+  static nlohmann::json inspectRunningScene();
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/services/Host.h"
+
+namespace desktop {
+
+/// The day within the leaderboard week for a C `tm_wday` (0 = Sunday): the week
+/// starts on Monday, so Monday is 0 and Sunday 6.
+int weekIndexFromWeekday(int tmWday);
+/// The day of the week as a 1-based row number: Monday 1 … Sunday 7.
+int weekDayFromWeekday(int tmWday);
+/// Whether `url` is an http or https link with a host part and no control characters.
+bool isWebLink(const std::string& url);
+
+/// What the desktop host reaches outside the game through; each defaults to the real thing.
+struct DesktopHostOptions {
+  /// The local wall-clock time (default: the system clock in the local time zone).
+  std::function<std::tm()> localTime;
+  /// Opens a checked web link in the browser; false when it could not (default: `xdg-open`).
+  std::function<bool(const std::string& url)> openLink;
+  /// Puts a text on the clipboard (default: SDL's clipboard when the window system is up).
+  std::function<void(const std::string& text)> copyText;
+};
+
+/// The host calls of the game answered on the desktop, by method name (the class
+/// path and signature are the phone's business): the time of day and the week
+/// day, sharing (to the clipboard), opening web links, a pretend sign-in whose
+/// state comes back through the game's callbacks on the next frame, and
+/// advertisements, which are only logged. Every other method is missing.
+class DesktopHost : public engine::Host {
+ public:
+  explicit DesktopHost(DesktopHostOptions options = {});
+  ~DesktopHost() override;
+
+  std::optional<int> callStaticIntMethod(const std::string& classPath, const std::string& method,
+                                         const std::string& signature) override;
+  bool callStaticVoidMethod(const std::string& classPath, const std::string& method, const std::string& signature,
+                            const std::string& text) override;
+  bool callInstanceVoidMethod(const std::string& classPath, const std::string& getter,
+                              const std::string& getterSignature, const std::string& method,
+                              const std::string& signature) override;
+
+  bool isSignedIn() const { return signedIn_; }
+
+ private:
+  void openUrl(const std::string& url);
+  void reapLaunchedBrowsers();
+
+  DesktopHostOptions options_;
+  bool signedIn_ = false;
+  std::vector<pid_t> launched_;  // browser launchers not yet waited for
+};
+
+/// A desktop host with injected clock, browser or clipboard (tests).
+std::unique_ptr<engine::Host> makeDesktopHost(DesktopHostOptions options);
+
+}  // namespace desktop

@@ -1,0 +1,52 @@
+#ifdef SNOUTDASH_HAS_GAME
+
+#include <memory>
+
+#include "GameApplication.h"
+#include "GameMode1.h"
+#include "engine/base/Log.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/runtime/Director.h"
+#include "platform/desktop/AppFactory.h"
+
+namespace {
+
+/// The game with the QA shortcuts: start-up runs as always, then the named
+/// level or screen opens at once in place of what would have come next.
+class QaGameApplication : public GameApplication {
+ public:
+  explicit QaGameApplication(const desktop::Options& options) : options_(options) {}
+
+  bool applicationDidFinishLaunching() override {
+    if (!GameApplication::applicationDidFinishLaunching()) return false;
+    if (options_.level) openLevel(*options_.level);
+    if (!options_.screen.empty()) openScreen(options_.screen);
+    return true;
+  }
+
+ private:
+  void openLevel(int level) {
+    engine::KeyValueStore::shared().setIntegerForKey("current_level", level);
+    engine::Scene* scene = GameMode1::scene();
+    if (!scene) {
+      engine::logProblem("--level " + std::to_string(level) + ": the level cannot be played");
+      return;
+    }
+    engine::Director::shared().replaceScene(scene);
+  }
+
+  void openScreen(const std::string& name) {
+    // The screens of the menus and score modes come with later work.
+    engine::logProblem("--screen " + name + ": this screen is not part of the game yet");
+  }
+
+  desktop::Options options_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Application> makeApplication(const desktop::Options& options) {
+  return std::make_unique<QaGameApplication>(options);
+}
+
+#endif

@@ -1,0 +1,146 @@
+#include "platform/desktop/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/base/Log.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkSize = 1024;
+// Enough for a cascade of clears, moves and drops sounding together.
+constexpr int kMixingChannels = 16;
+constexpr const char* kSilentDriver = "dummy";
+constexpr int kLoopForever = -1;
+constexpr int kPlayOnce = 0;
+constexpr int kAnyChannel = -1;
+constexpr int kAllChannels = -1;
+
+// Opens SDL audio and the mixer on `driver` (null: SDL's own choice).
+bool openDevice(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (opened && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+  }
+  if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return opened;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Audio> MixerAudio::open(bool silent) {
+  bool opened = !silent && openDevice(nullptr);
+  if (!silent && !opened) engine::log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+  if (!opened) opened = openDevice(kSilentDriver);
+  if (!opened) {
+    engine::logProblem(std::string("audio: could not open even the silent driver: ") + SDL_GetError());
+    return std::make_unique<engine::NullAudio>();
+  }
+  Mix_AllocateChannels(kMixingChannels);
+  return std::unique_ptr<engine::Audio>(new MixerAudio());
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(kAllChannels);
+  Mix_HaltMusic();
+  for (auto& [path, c] : chunks_) {
+    if (c) Mix_FreeChunk(c);
+  }
+  for (auto& [path, m] : musics_) {
+    if (m) Mix_FreeMusic(m);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::reportOnce(const std::string& path, const std::string& what) {
+  if (reported_.insert(path).second) engine::logProblem("sound not loaded: " + path + " (" + what + ")");
+}
+
+Mix_Music* MixerAudio::music(const std::string& path) {
+  if (auto it = musics_.find(path); it != musics_.end()) return it->second;
+  // Loading from a stream makes SDL_mixer judge the format by the data, not the file name.
+  Mix_Music* m = nullptr;
+  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) m = Mix_LoadMUS_RW(file, SDL_TRUE);
+  if (!m) reportOnce(path, Mix_GetError());
+  musics_[path] = m;
+  return m;
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& path) {
+  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) c = Mix_LoadWAV_RW(file, SDL_TRUE);
+  if (!c) reportOnce(path, Mix_GetError());
+  chunks_[path] = c;
+  return c;
+}
+
+void MixerAudio::preloadBackgroundMusic(const std::string& path) { music(path); }
+
+void MixerAudio::preloadEffect(const std::string& path) { chunk(path); }
+
+void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
+  musicRequested_ = true;
+  current_ = music(path);
+  if (!current_) {
+    Mix_HaltMusic();
+    return;
+  }
+  if (Mix_PlayMusic(current_, loop ? kLoopForever : kPlayOnce) != 0) {
+    reportOnce(path, Mix_GetError());
+    current_ = nullptr;
+    return;
+  }
+  if (paused_) Mix_PauseMusic();
+}
+
+void MixerAudio::stopBackgroundMusic() {
+  musicRequested_ = false;
+  current_ = nullptr;
+  Mix_HaltMusic();
+}
+
+bool MixerAudio::isBackgroundMusicPlaying() const {
+  if (!musicRequested_ || paused_) return false;
+  // Music whose file is missing "plays" silently, as it would with no sound at all.
+  if (!current_) return true;
+  return Mix_PlayingMusic() != 0;
+}
+
+unsigned MixerAudio::playEffect(const std::string& path, bool loop) {
+  Mix_Chunk* c = chunk(path);
+  if (!c) return 0;
+  int channel = Mix_PlayChannel(kAnyChannel, c, loop ? kLoopForever : kPlayOnce);
+  if (channel < 0) return 0;  // every channel busy: this effect is dropped
+  if (paused_) Mix_Pause(channel);
+  return static_cast<unsigned>(channel) + 1;
+}
+
+void MixerAudio::stopAllEffects() { Mix_HaltChannel(kAllChannels); }
+
+void MixerAudio::pauseAll() {
+  paused_ = true;
+  Mix_PauseMusic();
+  Mix_Pause(kAllChannels);
+}
+
+void MixerAudio::resumeAll() {
+  paused_ = false;
+  Mix_ResumeMusic();
+  Mix_Resume(kAllChannels);
+}
+
+int MixerAudio::playingEffectCount() const { return Mix_Playing(kAllChannels); }
+
+std::string MixerAudio::driverName() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+}  // namespace desktop

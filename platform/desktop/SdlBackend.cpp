@@ -1,0 +1,205 @@
+#include "platform/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlRenderer.h"
+#include "platform/desktop/SdlText.h"
+
+namespace desktop {
+namespace {
+
+// Leaves room for the desktop's panels and the window's frame.
+constexpr float kScreenShare = 0.9f;
+constexpr float kLargestFrameSide = 16384;
+
+engine::Size fitWindow(const engine::Size& frame) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return frame;
+  float scale = std::min({1.0f, usable.w * kScreenShare / frame.width, usable.h * kScreenShare / frame.height});
+  return {std::max(1.0f, std::round(frame.width * scale)), std::max(1.0f, std::round(frame.height * scale))};
+}
+
+bool validFrame(const engine::Size& frame) {
+  return frame.width >= 1 && frame.height >= 1 && frame.width <= kLargestFrameSide &&
+         frame.height <= kLargestFrameSide;
+}
+
+}  // namespace
+
+struct DesktopBackend::Impl {
+  BackendOptions options;
+  bool open = false;
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdlRenderer = nullptr;
+  SDL_Texture* frameTarget = nullptr;   // windowed: frames are drawn here, then scaled into the window
+  SDL_Surface* frameSurface = nullptr;  // headless: frames are drawn here
+  std::shared_ptr<FontLibrary> fonts;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<InputTranslator> input;
+  engine::NullRenderer nullRenderer;
+
+  ~Impl() { close(); }
+
+  void close() {
+    renderer.reset();  // its textures belong to the SDL renderer below
+    input.reset();
+    if (frameTarget) SDL_DestroyTexture(frameTarget);
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    if (frameSurface) SDL_FreeSurface(frameSurface);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    frameTarget = nullptr;
+    sdlRenderer = nullptr;
+    window = nullptr;
+    frameSurface = nullptr;
+    videoStarted = false;
+    open = false;
+  }
+
+  std::shared_ptr<FontLibrary> fontLibrary() {
+    if (!fonts) fonts = std::make_shared<FontLibrary>();
+    return fonts;
+  }
+
+  bool fail(const std::string& what) {
+    engine::logProblem("display: " + what + " (" + SDL_GetError() + ")");
+    close();
+    return false;
+  }
+
+  bool openHeadless() {
+    SDL_Init(0);
+    int w = static_cast<int>(options.frameSize.width), h = static_cast<int>(options.frameSize.height);
+    frameSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frameSurface) return fail("no off-screen surface");
+    sdlRenderer = SDL_CreateSoftwareRenderer(frameSurface);
+    if (!sdlRenderer) return fail("no software renderer");
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer, nullptr, options.frameSize, fontLibrary());
+    return true;
+  }
+
+  bool openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+    videoStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    engine::Size size = fitWindow(options.frameSize);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(size.width), static_cast<int>(size.height),
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return fail("no window");
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdlRenderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) return fail("no renderer for the window");
+    int w = static_cast<int>(options.frameSize.width), h = static_cast<int>(options.frameSize.height);
+    frameTarget = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frameTarget) return fail("no frame texture");
+    SDL_SetTextureBlendMode(frameTarget, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frameTarget, SDL_ScaleModeLinear);
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer, frameTarget, options.frameSize, fontLibrary());
+    return true;
+  }
+
+  bool saveFrame(const std::string& path) {
+    if (frameSurface) {
+      SDL_RenderFlush(sdlRenderer);
+      return IMG_SavePNG(frameSurface, path.c_str()) == 0;
+    }
+    int w = static_cast<int>(options.frameSize.width), h = static_cast<int>(options.frameSize.height);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdlRenderer);
+    SDL_SetRenderTarget(sdlRenderer, frameTarget);
+    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(sdlRenderer, previous);
+    ok = ok && IMG_SavePNG(pixels, path.c_str()) == 0;
+    SDL_FreeSurface(pixels);
+    return ok;
+  }
+};
+
+DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
+
+DesktopBackend::~DesktopBackend() = default;
+
+bool DesktopBackend::open(const BackendOptions& options) {
+  if (impl_->open) {
+    engine::logProblem("display: the backend is open already");
+    return false;
+  }
+  if (!validFrame(options.frameSize)) {
+    engine::logProblem("display: unusable frame size " + std::to_string(options.frameSize.width) + "x" +
+                       std::to_string(options.frameSize.height));
+    return false;
+  }
+  impl_->options = options;
+  impl_->options.frameSize = {std::round(options.frameSize.width), std::round(options.frameSize.height)};
+  bool opened = options.headless ? impl_->openHeadless() : impl_->openWindow();
+  if (!opened) return false;
+  impl_->input = std::make_unique<InputTranslator>(impl_->options.frameSize);
+  impl_->open = true;
+  return true;
+}
+
+bool DesktopBackend::isOpen() const { return impl_->open; }
+
+engine::Size DesktopBackend::frameSize() const { return impl_->options.frameSize; }
+
+engine::Renderer& DesktopBackend::renderer() {
+  if (impl_->renderer) return *impl_->renderer;
+  return impl_->nullRenderer;
+}
+
+std::unique_ptr<engine::TextMetrics> DesktopBackend::makeTextMetrics() {
+  engine::Size design = designSizeForFrame(impl_->options.frameSize);
+  return std::make_unique<SdlTextMetrics>(impl_->fontLibrary(), impl_->options.frameSize.width / design.width);
+}
+
+std::unique_ptr<engine::Audio> DesktopBackend::makeAudio() { return MixerAudio::open(impl_->options.headless); }
+
+void DesktopBackend::pollEvents(const BackendEvents& events) {
+  if (!impl_->open || !impl_->window) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    impl_->input->handle(event, {static_cast<float>(w), static_cast<float>(h)}, events);
+  }
+}
+
+void DesktopBackend::present() {
+  if (!impl_->open || !impl_->window) return;
+  SDL_Renderer* r = impl_->sdlRenderer;
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(r);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  Letterbox box = letterboxFor({static_cast<float>(w), static_cast<float>(h)}, impl_->options.frameSize);
+  SDL_FRect destination{box.x, box.y, box.width, box.height};
+  SDL_RenderCopyF(r, impl_->frameTarget, nullptr, &destination);
+  SDL_RenderPresent(r);
+}
+
+bool DesktopBackend::screenshot(const std::string& path) {
+  if (!impl_->open) {
+    engine::logProblem("screenshot not written: " + path + " (the display is not open)");
+    return false;
+  }
+  if (!impl_->saveFrame(path)) {
+    engine::logProblem("screenshot not written: " + path + " (" + SDL_GetError() + ")");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,266 @@
+#include "platform/desktop/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace desktop {
+namespace {
+
+// Texts that change every frame (counters, clocks) would pile up otherwise.
+constexpr unsigned long kTextSweepInterval = 60;
+constexpr unsigned long kTextKeepFrames = 120;
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// Whether the picture's horizontal axis runs vertically on screen (a quarter turn).
+bool transposed(const SDL_Vertex (&v)[4]) {
+  bool edgeIsHorizontal = std::abs(v[1].position.x - v[0].position.x) > std::abs(v[1].position.y - v[0].position.y);
+  bool edgeFollowsU = std::abs(v[1].tex_coord.x - v[0].tex_coord.x) > std::abs(v[1].tex_coord.y - v[0].tex_coord.y);
+  return edgeIsHorizontal != edgeFollowsU;
+}
+
+SDL_Color toSdl(const engine::Color4B& c) { return {c.r, c.g, c.b, c.a}; }
+
+std::string textKey(const std::string& text, const engine::TextStyle& style, int pixelSize, int wrap, int box) {
+  std::string key = text;
+  key += '\0';
+  key += style.font;
+  key += '\0';
+  key += std::to_string(pixelSize) + ':' + std::to_string(wrap) + ':' + std::to_string(box) + ':' +
+         std::to_string(static_cast<int>(style.align));
+  return key;
+}
+
+}  // namespace
+
+engine::Size designSizeForFrame(const engine::Size& framePixels) {
+  if (framePixels.width <= 0) return {kDesignWidth, kDesignWidth};
+  return {kDesignWidth, kDesignWidth * framePixels.height / framePixels.width};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engine::Size& framePixels,
+                         std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), target_(target), frame_(framePixels), fonts_(std::move(fonts)) {
+  design_ = designSizeForFrame(frame_);
+  scaleX_ = frame_.width / design_.width;
+  scaleY_ = frame_.height / design_.height;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [path, texture] : pictures_) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  for (auto& [key, text] : texts_) {
+    if (text.texture) SDL_DestroyTexture(text.texture);
+  }
+}
+
+void SdlRenderer::beginFrame(const engine::Size& designSize) {
+  ++frameNumber_;
+  if (designSize.width > 0 && designSize.height > 0) design_ = designSize;
+  scaleX_ = frame_.width / design_.width;
+  scaleY_ = frame_.height / design_.height;
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  if (frameNumber_ % kTextSweepInterval == 0) dropStaleTexts();
+}
+
+engine::Vec2 SdlRenderer::toPixels(engine::Vec2 design) const {
+  return {design.x * scaleX_, (design_.height - design.y) * scaleY_};
+}
+
+SDL_Texture* SdlRenderer::picture(const std::string& path) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  } else {
+    engine::logProblem("picture not loaded: " + path + " (" + SDL_GetError() + ")");
+  }
+  pictures_[path] = texture;
+  return texture;
+}
+
+void SdlRenderer::drawQuad(SDL_Texture* texture, const Corner (&corners)[4], const engine::AffineTransform& world,
+                           const engine::Color4B& color) {
+  if (color.a == 0) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    engine::Vec2 p = toPixels(world.apply(corners[i].node));
+    vertices[i].position = {p.x, p.y};
+    vertices[i].color = toSdl(color);
+    vertices[i].tex_coord = {corners[i].u, corners[i].v};
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture && transposed(vertices)) {
+    // SDL's software renderer turns two indexed triangles forming an upright
+    // rectangle into a blit that can flip but not turn; separate vertices keep
+    // a quarter-turned picture as triangles.
+    SDL_Vertex separate[6];
+    for (int i = 0; i < 6; ++i) separate[i] = vertices[kQuadIndices[i]];
+    SDL_RenderGeometry(renderer_, texture, separate, 6, nullptr, 0);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine::Rect& quad,
+                              const engine::AffineTransform& world, const engine::Color4B& tint) {
+  // An empty path is a picture the engine could not find; it has reported it already.
+  if (region.texture.empty()) return;
+  SDL_Texture* texture = picture(region.texture);
+  if (!texture) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (tw <= 0 || th <= 0) return;
+
+  const engine::Rect& r = region.rect;
+  float left = r.minX() / tw, top = r.minY() / th;
+  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
+                       {{quad.maxX(), quad.minY()}, 0, 0},
+                       {{quad.maxX(), quad.maxY()}, 0, 0},
+                       {{quad.minX(), quad.maxY()}, 0, 0}};
+  if (region.rotated) {
+    // Stored turned a quarter clockwise: the picture's top edge is the region's right edge in the file.
+    float right = (r.minX() + r.size.height) / tw, bottom = (r.minY() + r.size.width) / th;
+    corners[0].u = left, corners[0].v = top;
+    corners[1].u = left, corners[1].v = bottom;
+    corners[2].u = right, corners[2].v = bottom;
+    corners[3].u = right, corners[3].v = top;
+  } else {
+    float right = r.maxX() / tw, bottom = (r.minY() + r.size.height) / th;
+    corners[0].u = left, corners[0].v = bottom;
+    corners[1].u = right, corners[1].v = bottom;
+    corners[2].u = right, corners[2].v = top;
+    corners[3].u = left, corners[3].v = top;
+  }
+  drawQuad(texture, corners, world, tint);
+}
+
+void SdlRenderer::drawSolidRect(const engine::Rect& quad, const engine::AffineTransform& world,
+                                const engine::Color4B& color) {
+  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
+                       {{quad.maxX(), quad.minY()}, 0, 0},
+                       {{quad.maxX(), quad.maxY()}, 0, 0},
+                       {{quad.minX(), quad.maxY()}, 0, 0}};
+  drawQuad(nullptr, corners, world, color);
+}
+
+const SdlRenderer::CachedText& SdlRenderer::renderedText(const std::string& text, const engine::TextStyle& style,
+                                                         int boxPixels) {
+  int pixelSize = fontPixelSize(style.size, scaleX_);
+  int wrap = wrapWidthPixels(style, scaleX_);
+  std::string key = textKey(text, style, pixelSize, wrap, boxPixels);
+  auto [it, inserted] = texts_.try_emplace(std::move(key));
+  CachedText& entry = it->second;
+  entry.lastUsed = frameNumber_;
+  if (!inserted) return entry;
+
+  TextLayout layout = fonts_->layout(text, style.font, pixelSize, wrap);
+  if (SDL_Surface* surface = fonts_->render(layout, style.align, std::max(boxPixels, wrap))) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry.texture) {
+      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+  }
+  return entry;
+}
+
+void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& style, const engine::Size& box,
+                           const engine::AffineTransform& world, const engine::Color4B& color) {
+  if (text.empty() || color.a == 0) return;
+  float boxWidth = box.width > 0 ? box.width : style.dimensions.width;
+  int boxPixels = boxWidth > 0 ? static_cast<int>(std::lround(boxWidth * scaleX_)) : 0;
+  const CachedText& rendered = renderedText(text, style, boxPixels);
+  if (!rendered.texture) return;
+
+  // The lines are aligned across the rendered block; the block is placed in the box.
+  float tw = rendered.width / scaleX_, th = rendered.height / scaleY_;
+  float bw = boxWidth > 0 ? boxWidth : tw;
+  float bh = box.height > 0 ? box.height : th;
+  float x = style.align == engine::TextAlignment::Left     ? 0
+            : style.align == engine::TextAlignment::Center ? (bw - tw) / 2
+                                                           : bw - tw;
+  float y = style.verticalAlign == engine::VerticalTextAlignment::Top      ? bh - th
+            : style.verticalAlign == engine::VerticalTextAlignment::Center ? (bh - th) / 2
+                                                                           : 0;
+  Corner corners[4] = {{{x, y}, 0, 1}, {{x + tw, y}, 1, 1}, {{x + tw, y + th}, 1, 0}, {{x, y + th}, 0, 0}};
+  drawQuad(rendered.texture, corners, world, color);
+}
+
+void SdlRenderer::pushClip(const engine::Rect& worldRect) {
+  engine::Vec2 topLeft = toPixels({worldRect.minX(), worldRect.maxY()});
+  engine::Vec2 bottomRight = toPixels({worldRect.maxX(), worldRect.minY()});
+  PixelRect rect;
+  rect.x = static_cast<int>(std::lround(topLeft.x));
+  rect.y = static_cast<int>(std::lround(topLeft.y));
+  rect.w = static_cast<int>(std::lround(bottomRight.x)) - rect.x;
+  rect.h = static_cast<int>(std::lround(bottomRight.y)) - rect.y;
+  if (!clips_.empty()) {
+    const PixelRect& outer = clips_.back();
+    int x0 = std::max(rect.x, outer.x), y0 = std::max(rect.y, outer.y);
+    int x1 = std::min(rect.x + rect.w, outer.x + outer.w), y1 = std::min(rect.y + rect.h, outer.y + outer.h);
+    rect = {x0, y0, x1 - x0, y1 - y0};
+  }
+  rect.w = std::max(rect.w, 0);
+  rect.h = std::max(rect.h, 0);
+  clips_.push_back(rect);
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.empty()) {
+    engine::logProblem("renderer: popClip without a matching pushClip");
+    return;
+  }
+  clips_.pop_back();
+  applyClip();
+}
+
+void SdlRenderer::applyClip() {
+  // SDL reads an empty clip rectangle as "no clipping"; drawQuad skips drawing instead.
+  if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const PixelRect& c = clips_.back();
+  SDL_Rect rect{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::dropStaleTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + kTextKeepFrames < frameNumber_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace desktop

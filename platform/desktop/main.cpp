@@ -1,0 +1,211 @@
+// The desktop executable: a window (or none), the control protocol, or a one-shot screenshot.
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/EventLog.h"
+#include "engine/services/HostOverrides.h"
+#include "engine/services/Recording.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ControlServer.h"
+#include "platform/desktop/AppFactory.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/Options.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr float kContentScale = 2.0f;   // pictures are authored at twice the point size
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;   // a stall (debugger, dragged window) is not a leap in game time
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+/// The desktop's analytics: nothing leaves the machine; each call is a log line.
+class LoggingAnalytics : public engine::Analytics {
+ public:
+  void startWithAppKey(const std::string&, const std::string& channel) override {
+    // The key is configuration, not something for a log file.
+    engine::log("analytics: start, channel " + channel);
+  }
+  void applicationDidEnterBackground() override { engine::log("analytics: background"); }
+  void applicationWillEnterForeground() override { engine::log("analytics: foreground"); }
+  void event(const std::string& name) override { engine::log("analytics: event " + name); }
+  void beginLogPageView(const std::string& page) override { engine::log("analytics: page begin " + page); }
+  void endLogPageView(const std::string& page) override { engine::log("analytics: page end " + page); }
+};
+
+/// Everything a run needs, set up from the options in start-up order.
+class Desktop {
+ public:
+  explicit Desktop(const desktop::Options& options) : options_(options) {}
+  ~Desktop() { shutDown(); }
+
+  bool start();
+  int runControl();
+  int runScreenshot();
+  int runWindow();
+
+ private:
+  bool screenshot(const std::string& path);
+  void shutDown();
+
+  const desktop::Options& options_;
+  desktop::DesktopBackend backend_;
+  engine::OverridingHost* hostOverrides_ = nullptr;  // owned by the services' recording host
+  engine::ManualClock* manualClock_ = nullptr;       // owned by the services
+  std::unique_ptr<engine::Application> app_;
+  bool shutDown_ = false;
+};
+
+bool Desktop::start() {
+  engine::EventLog::shared().captureProblemLog(true);
+  engine::FileUtils::shared().setSearchPaths({options_.resourcesDir});
+
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.open(options_.dataDir.empty() ? engine::KeyValueStore::defaultDataDirectory() : options_.dataDir);
+  engine::Director& director = engine::Director::shared();
+  director.addEndOfFrameHook([&store] { store.endOfFrame(); });
+
+  engine::Device::setLanguage(options_.language);
+  director.setFrameSize(options_.frameSize);
+  director.setContentScaleFactor(kContentScale);
+  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+
+  if (!backend_.open({options_.headless, options_.frameSize})) return false;
+
+  engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(backend_.makeAudio()));
+  engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(std::make_unique<LoggingAnalytics>()));
+  auto host = std::make_unique<engine::OverridingHost>(desktop::makeDesktopHost());
+  hostOverrides_ = host.get();
+  for (const std::string& answer : options_.hostOverrides) {
+    if (!hostOverrides_->applyOverride(answer)) engine::logProblem("ignored the host answer \"" + answer + "\"");
+  }
+  engine::Services::setHost(std::make_unique<engine::RecordingHost>(std::move(host)));
+  engine::Services::setTextMetrics(backend_.makeTextMetrics());
+  if (options_.manualClock()) {
+    auto clock = std::make_unique<engine::ManualClock>();
+    manualClock_ = clock.get();
+    engine::Services::setClock(std::move(clock));
+  } else {
+    engine::Services::setClock(std::make_unique<engine::RealClock>());
+  }
+
+  // Headless, frames are drawn only when a screenshot asks for one: a bot's
+  // thousands of frames then cost no drawing at all.
+  if (!options_.headless) director.setRenderer(&backend_.renderer());
+  app_ = makeApplication(options_);
+  if (!app_ || !app_->run()) {
+    engine::logProblem("the application did not finish launching");
+    return false;
+  }
+  return true;
+}
+
+bool Desktop::screenshot(const std::string& path) {
+  engine::Director& director = engine::Director::shared();
+  director.setRenderer(&backend_.renderer());
+  director.drawScene();
+  if (options_.headless) director.setRenderer(nullptr);
+  return backend_.screenshot(path);
+}
+
+int Desktop::runControl() {
+  // The controller may close its end first; that ends the session instead of the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  engine::ControlHooks hooks;
+  hooks.screenshot = [this](const std::string& path) { return screenshot(path); };
+  if (!options_.headless) hooks.afterFrame = [this] { backend_.present(); };
+  engine::ControlServer server(manualClock_, hostOverrides_, std::move(hooks));
+  return server.run(std::cin, std::cout);
+}
+
+int Desktop::runScreenshot() {
+  engine::Director& director = engine::Director::shared();
+  const auto frames = static_cast<long long>(*options_.screenshotAt / kFrameSeconds + 0.5);
+  for (long long i = 0; i < frames && !director.hasEnded(); ++i) {
+    manualClock_->advance(kFrameSeconds);
+    director.mainLoop(static_cast<float>(kFrameSeconds));
+  }
+  if (!screenshot(options_.screenshotFile)) return kExitFailure;
+  return kExitOk;
+}
+
+int Desktop::runWindow() {
+  engine::Director& director = engine::Director::shared();
+  bool running = true;
+  desktop::BackendEvents events;
+  events.touch = [&director](engine::TouchPhase phase, int id, engine::Vec2 location) {
+    director.touchDispatcher().dispatch(phase, id, location);
+  };
+  events.backKey = [&director] { director.dispatchBackKey(); };
+  events.background = [this] { app_->enterBackground(); };
+  events.foreground = [this] { app_->enterForeground(); };
+  events.quit = [&running] { running = false; };
+
+  const engine::Clock& clock = engine::Services::clock();
+  double last = clock.now();
+  while (running && !director.hasEnded()) {
+    backend_.pollEvents(events);
+    const double now = clock.now();
+    const double dt = std::clamp(now - last, 0.0, kLongestFrame);
+    last = now;
+    director.mainLoop(static_cast<float>(dt));
+    backend_.present();
+    const double next = last + director.getAnimationInterval();
+    const double wait = next - clock.now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  return kExitOk;
+}
+
+void Desktop::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  engine::Director& director = engine::Director::shared();
+  // Scenes go while the services they may call on the way out still exist,
+  // and nothing draws through the backend once it closes.
+  director.reset();
+  director.setRenderer(nullptr);
+  engine::KeyValueStore::shared().flush();
+  app_.reset();
+  engine::HostCallbacks::unregisterAll();
+  engine::Services::reset();
+  engine::EventLog::shared().captureProblemLog(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::ParsedOptions parsed = desktop::parseCommandLine(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "snoutdash: %s\n(snoutdash --help lists the options)\n", parsed.error.c_str());
+    return kExitUsage;
+  }
+  const desktop::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(desktop::usage().c_str(), stdout);
+    return kExitOk;
+  }
+  // Standard output belongs to the control protocol; the log goes to standard error only.
+  engine::setLogToStderr(true);
+
+  Desktop run(options);
+  if (!run.start()) return kExitFailure;
+  if (options.control) return run.runControl();
+  if (options.screenshotAt) return run.runScreenshot();
+  return run.runWindow();
+}

@@ -1,0 +1,169 @@
+// Each request of the control protocol, sent to the real executable, answers as documented.
+
+#include "ControlClient.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+// The first way `node` differs from the documented NODE shape, or "" when it does not.
+std::string nodeProblem(const json& node, const std::string& where) {
+  if (!node.is_object()) return where + " is not an object";
+  auto pairOfNumbers = [&](const char* key) {
+    const json& value = node.value(key, json());
+    return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
+  };
+  if (!node.value("class", json()).is_string() || node["class"].get<std::string>().empty()) return where + ": class";
+  if (!node.value("tag", json()).is_number_integer()) return where + ": tag";
+  if (!node.value("z", json()).is_number_integer()) return where + ": z";
+  for (const char* key : {"pos", "world", "size", "anchor", "scale"}) {
+    if (!pairOfNumbers(key)) return where + ": " + key;
+  }
+  if (!node.value("rotation", json()).is_number()) return where + ": rotation";
+  const json& opacity = node.value("opacity", json());
+  if (!opacity.is_number_integer() || opacity.get<int>() < 0 || opacity.get<int>() > 255) return where + ": opacity";
+  if (!node.value("visible", json()).is_boolean()) return where + ": visible";
+  if (node.contains("frame") && !node["frame"].is_string()) return where + ": frame";
+  if (node.contains("text") && !node["text"].is_string()) return where + ": text";
+  if (node.contains("priority") && !node["priority"].is_number_integer()) return where + ": priority";
+  if (!node.value("children", json()).is_array()) return where + ": children";
+  for (size_t i = 0; i < node["children"].size(); ++i) {
+    std::string problem = nodeProblem(node["children"][i], where + "/" + std::to_string(i));
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+class ProtocolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(data_.path().empty());
+    ASSERT_TRUE(client_.started());
+  }
+
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "--- game log ---\n" << client_.stderrText();
+  }
+
+  json ask(const json& request) {
+    json answer = client_.ask(request);
+    EXPECT_TRUE(answer.is_object()) << request.dump() << " answered " << client_.lastAnswer();
+    return answer;
+  }
+  void expectOk(const json& request) { EXPECT_EQ(ask(request), json({{"ok", true}})) << request.dump(); }
+
+  e2e::TempDir data_;
+  e2e::TempDir scratch_;
+  e2e::ControlClient client_{SNOUTDASH_EXE, e2e::controlArgs(data_.path()), scratch_.path() / "stderr.txt"};
+};
+
+TEST_F(ProtocolTest, StepAnswersTheGameTimeSinceStart) {
+  EXPECT_EQ(ask({{"op", "step"}, {"seconds", 0.5}}), json({{"ok", true}, {"time", 0.5}}));
+  EXPECT_EQ(ask({{"op", "step"}, {"seconds", 1}}), json({{"ok", true}, {"time", 1.5}}));
+  EXPECT_EQ(ask({{"op", "step"}, {"seconds", 0}})["time"], 1.5);
+}
+
+TEST_F(ProtocolTest, TreeShowsTheRunningSceneInNodeShape) {
+  ask({{"op", "step"}, {"seconds", 0.1}});
+  json answer = ask({{"op", "tree"}});
+  EXPECT_EQ(answer["ok"], true);
+  ASSERT_TRUE(answer["scene"].is_string()) << answer.dump();
+  EXPECT_FALSE(answer["scene"].get<std::string>().empty());
+  ASSERT_TRUE(answer["depth"].is_number_integer());
+  EXPECT_GE(answer["depth"].get<int>(), 1);
+  EXPECT_EQ(nodeProblem(answer["root"], "root"), "");
+  // The main layer the scene is named after is the root's first child.
+  ASSERT_FALSE(answer["root"]["children"].empty());
+  EXPECT_EQ(answer["root"]["children"][0]["class"], answer["scene"]);
+}
+
+TEST_F(ProtocolTest, InputRequestsAnswerOk) {
+  for (const char* phase : {"began", "moved", "ended", "began", "cancelled"}) {
+    expectOk({{"op", "touch"}, {"phase", phase}, {"x", 10}, {"y", 10}});
+  }
+  expectOk({{"op", "tap"}, {"x", 5}, {"y", 5}});
+  expectOk({{"op", "swipe"}, {"from", {5, 5}}, {"to", {25, 5}}});
+  // A tap runs one frame and a swipe of 20 points eleven: game time shows both.
+  EXPECT_DOUBLE_EQ(ask({{"op", "step"}, {"seconds", 0}})["time"].get<double>(), 12.0 / 60.0);
+}
+
+TEST_F(ProtocolTest, LifecycleAndBackKeyAnswerOk) {
+  expectOk({{"op", "app"}, {"event", "background"}});
+  expectOk({{"op", "app"}, {"event", "foreground"}});
+  expectOk({{"op", "key"}, {"key", "back"}});
+  // Whatever the back key did to the scenes, the session goes on.
+  EXPECT_EQ(ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
+  EXPECT_EQ(ask({{"op", "tree"}})["ok"], true);
+}
+
+TEST_F(ProtocolTest, StoreKeepsEachType) {
+  expectOk({{"op", "store"}, {"set", "e2e_flag"}, {"type", "bool"}, {"value", true}});
+  expectOk({{"op", "store"}, {"set", "e2e_count"}, {"type", "int"}, {"value", 41}});
+  expectOk({{"op", "store"}, {"set", "e2e_ratio"}, {"type", "float"}, {"value", 0.25}});
+  ask({{"op", "step"}, {"seconds", 0.1}});
+  EXPECT_EQ(ask({{"op", "store"}, {"get", "e2e_flag"}, {"type", "bool"}}), json({{"ok", true}, {"value", true}}));
+  EXPECT_EQ(ask({{"op", "store"}, {"get", "e2e_count"}, {"type", "int"}}), json({{"ok", true}, {"value", 41}}));
+  EXPECT_EQ(ask({{"op", "store"}, {"get", "e2e_ratio"}, {"type", "float"}}), json({{"ok", true}, {"value", 0.25}}));
+  EXPECT_EQ(ask({{"op", "store"}, {"get", "e2e_never_set"}, {"type", "int"}}), json({{"ok", true}, {"value", 0}}));
+}
+
+TEST_F(ProtocolTest, EventsAreListedOnceWithTheirKind) {
+  ask({{"op", "step"}, {"seconds", 0.5}});
+  json first = ask({{"op", "events"}});
+  EXPECT_EQ(first["ok"], true);
+  ASSERT_TRUE(first["events"].is_array());
+  for (const json& event : first["events"]) {
+    ASSERT_TRUE(event.is_object()) << event.dump();
+    ASSERT_TRUE(event.value("kind", json()).is_string()) << event.dump();
+    const std::string kind = event["kind"];
+    EXPECT_TRUE(kind == "sound" || kind == "music" || kind == "analytics" || kind == "host" || kind == "log")
+        << event.dump();
+  }
+  // A host callback nobody knows leaves a problem line, which the next call reports.
+  EXPECT_EQ(ask({{"op", "host"}, {"callback", "e2eNoSuchCallback"}})["ok"], false);
+  json second = ask({{"op", "events"}});
+  ASSERT_EQ(second["events"].size(), 1u) << second.dump();
+  EXPECT_EQ(second["events"][0]["kind"], "log");
+  EXPECT_NE(second["events"][0]["text"].get<std::string>().find("e2eNoSuchCallback"), std::string::npos);
+  EXPECT_EQ(ask({{"op", "events"}})["events"], json::array());
+}
+
+TEST_F(ProtocolTest, HostRequestsAnswer) {
+  expectOk({{"op", "host"}, {"answer", "getCurrentWeek"}, {"value", 3}});
+  expectOk({{"op", "host"}, {"answer", "getCurrentWeek"}, {"value", nullptr}});
+  // Whether a callback is known depends on the application; either way it answers.
+  json delivered = ask({{"op", "host"}, {"callback", "nativeSendPlayerName"}, {"text", "Ann"}});
+  ASSERT_TRUE(delivered["ok"].is_boolean()) << delivered.dump();
+  if (delivered["ok"] == false) {
+    EXPECT_TRUE(delivered["error"].is_string());
+  }
+}
+
+TEST_F(ProtocolTest, ScreenshotAnswersAndWritesAPngWhenItSaysOk) {
+  ask({{"op", "step"}, {"seconds", 0.1}});
+  const std::filesystem::path shot = scratch_.path() / "frame.png";
+  json answer = ask({{"op", "screenshot"}, {"path", shot.string()}});
+  ASSERT_TRUE(answer["ok"].is_boolean()) << answer.dump();
+  if (answer["ok"] == false) {
+    EXPECT_TRUE(answer["error"].is_string());
+    return;
+  }
+  std::ifstream file(shot, std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, sizeof(signature));
+  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(ProtocolTest, QuitAnswersThenTheProcessEndsWithZero) {
+  expectOk({{"op", "quit"}});
+  EXPECT_EQ(client_.readLine(), std::nullopt);  // nothing more on standard output
+  EXPECT_EQ(client_.exitStatus(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "engine/testing/ControlServer.h"
+
+#include "engine/data/KeyValueStore.h"
+#include "engine/runtime/Application.h"
+#include "engine/services/Clock.h"
+#include "engine/services/EventLog.h"
+#include "engine/services/HostOverrides.h"
+#include "support/EngineFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::EngineTest;
+using testing_support::ProbeLayer;
+
+class CountingApplication : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override { ++backgrounds; }
+  void applicationWillEnterForeground() override { ++foregrounds; }
+  int backgrounds = 0, foregrounds = 0;
+};
+
+class ControlServerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "control_server_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataDir_ = pattern;
+    ASSERT_TRUE(engine::KeyValueStore::shared().open(dataDir_));
+    engine::EventLog::shared().clear();
+    engine::HostCallbacks::unregisterAll();
+  }
+
+  void TearDown() override {
+    engine::KeyValueStore::shared().close();
+    engine::HostCallbacks::unregisterAll();
+    engine::EventLog::shared().clear();
+    std::filesystem::remove_all(dataDir_);
+    EngineTest::TearDown();
+  }
+
+  /// Sends one request and parses the answer.
+  json ask(const std::string& line) {
+    std::string answer = server_.handleLine(line);
+    EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
+    json parsed = json::parse(answer, nullptr, false);
+    EXPECT_TRUE(parsed.is_object()) << answer;
+    return parsed;
+  }
+
+  void expectOk(const std::string& line) {
+    json answer = ask(line);
+    EXPECT_EQ(answer, json({{"ok", true}})) << line;
+  }
+
+  std::filesystem::path dataDir_;
+  engine::ManualClock clock_;
+  engine::OverridingHost host_{nullptr};
+  std::vector<std::string> screenshots_;
+  bool screenshotWorks_ = true;
+  int quits_ = 0;
+  engine::ControlServer server_{&clock_, &host_,
+                                engine::ControlHooks{
+                                    [this](const std::string& path) {
+                                      screenshots_.push_back(path);
+                                      return screenshotWorks_;
+                                    },
+                                    nullptr,
+                                    [this] { ++quits_; },
+                                }};
+  std::vector<std::string> journal_;
+};
+
+TEST_F(ControlServerTest, BadLinesAnswerAnErrorAndTheSessionGoesOn) {
+  const char* bad[] = {
+      "",
+      "not json",
+      "{\"op\":\"step\"",
+      "[1,2]",
+      "42",
+      "{}",
+      "{\"op\":7}",
+      "{\"op\":\"fly\"}",
+      "{\"op\":\"step\"}",
+      "{\"op\":\"step\",\"seconds\":\"1\"}",
+      "{\"op\":\"step\",\"seconds\":-1}",
+      "{\"op\":\"step\",\"seconds\":1e300}",
+      "{\"op\":\"touch\",\"phase\":\"hover\",\"x\":1,\"y\":1}",
+      "{\"op\":\"touch\",\"phase\":\"began\",\"x\":1}",
+      "{\"op\":\"tap\",\"x\":\"1\",\"y\":1}",
+      "{\"op\":\"tap\",\"x\":1e9,\"y\":1}",
+      "{\"op\":\"swipe\",\"from\":[1],\"to\":[2,2]}",
+      "{\"op\":\"swipe\",\"from\":[1,1]}",
+      "{\"op\":\"key\",\"key\":\"home\"}",
+      "{\"op\":\"app\",\"event\":\"sleep\"}",
+      "{\"op\":\"store\",\"get\":\"coin\"}",
+      "{\"op\":\"store\",\"get\":\"coin\",\"type\":\"text\"}",
+      "{\"op\":\"store\",\"get\":\"coin\",\"set\":\"coin\",\"type\":\"int\"}",
+      "{\"op\":\"store\",\"get\":\"\",\"type\":\"int\"}",
+      "{\"op\":\"store\",\"set\":\"coin\",\"type\":\"int\"}",
+      "{\"op\":\"store\",\"set\":\"coin\",\"type\":\"int\",\"value\":1.5}",
+      "{\"op\":\"store\",\"set\":\"coin\",\"type\":\"int\",\"value\":4294967296}",
+      "{\"op\":\"store\",\"set\":\"music\",\"type\":\"bool\",\"value\":1}",
+      "{\"op\":\"store\",\"set\":\"f\",\"type\":\"float\",\"value\":1e300}",
+      "{\"op\":\"host\"}",
+      "{\"op\":\"host\",\"callback\":\"nobody\"}",
+      "{\"op\":\"host\",\"answer\":\"getCurrentWeek\"}",
+      "{\"op\":\"host\",\"answer\":\"getCurrentWeek\",\"value\":\"3\"}",
+      "{\"op\":\"screenshot\"}",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    json answer = ask(line);
+    EXPECT_EQ(answer["ok"], false);
+    ASSERT_TRUE(answer["error"].is_string());
+    EXPECT_FALSE(answer["error"].get<std::string>().empty());
+  }
+  // Nothing above moved the game or changed the store.
+  EXPECT_EQ(server_.time(), 0.0);
+  EXPECT_FALSE(engine::KeyValueStore::shared().hasKey("coin"));
+  EXPECT_EQ(ask(R"({"op":"step","seconds":0.5})")["ok"], true);
+}
+
+TEST_F(ControlServerTest, StepRunsWholeFramesAndMovesTheClockWithThem) {
+  json answer = ask(R"({"op":"step","seconds":0.5})");
+  EXPECT_EQ(answer, json({{"ok", true}, {"time", 0.5}}));
+  EXPECT_EQ(director().frameCount(), 30u);
+  EXPECT_DOUBLE_EQ(clock_.now(), 0.5);
+
+  EXPECT_EQ(ask(R"({"op":"step","seconds":0})")["time"], 0.5);
+  EXPECT_EQ(director().frameCount(), 30u);
+}
+
+TEST_F(ControlServerTest, ShortStepsAddUpToTheTimeTheyAskedFor) {
+  for (int i = 0; i < 100; ++i) ask(R"({"op":"step","seconds":0.01})");
+  EXPECT_EQ(director().frameCount(), 60u);
+  EXPECT_DOUBLE_EQ(server_.time(), 1.0);
+}
+
+TEST_F(ControlServerTest, TreeNamesTheMainLayerAndTheStackDepth) {
+  runLayer(ProbeLayer::create("game", &journal_));
+  json answer = ask(R"({"op":"tree"})");
+  EXPECT_EQ(answer["ok"], true);
+  EXPECT_EQ(answer["scene"], "ProbeLayer");
+  EXPECT_EQ(answer["depth"], 1);
+  EXPECT_EQ(answer["root"]["class"], "Scene");
+  EXPECT_EQ(answer["root"]["children"][0]["class"], "ProbeLayer");
+}
+
+TEST_F(ControlServerTest, TouchTapAndSwipeReachTheTouchDelegates) {
+  ProbeLayer* layer = ProbeLayer::create("layer", &journal_);
+  layer->setTouchEnabled(true);
+  runLayer(layer);
+
+  expectOk(R"({"op":"touch","phase":"began","x":10,"y":20})");
+  expectOk(R"({"op":"touch","phase":"cancelled","x":10,"y":20})");
+  EXPECT_EQ(server_.time(), 0.0);
+  expectOk(R"({"op":"tap","x":10,"y":20})");
+  EXPECT_DOUBLE_EQ(server_.time(), 1.0 / 60.0);
+  expectOk(R"({"op":"swipe","from":[100,100],"to":[104,100]})");
+  EXPECT_DOUBLE_EQ(server_.time(), 4.0 / 60.0);
+
+  std::vector<std::string> touches;
+  for (const std::string& entry : journal_) {
+    if (entry != "layer:update" && entry != "layer:enter") touches.push_back(entry);
+  }
+  EXPECT_EQ(touches, (std::vector<std::string>{"layer:began", "layer:cancelled", "layer:began", "layer:ended",
+                                               "layer:began", "layer:moved", "layer:moved", "layer:ended"}));
+}
+
+TEST_F(ControlServerTest, BackKeyReachesKeypadLayers) {
+  ProbeLayer* layer = ProbeLayer::create("layer", &journal_);
+  layer->setKeypadEnabled(true);
+  runLayer(layer);
+  expectOk(R"({"op":"key","key":"back"})");
+  EXPECT_EQ(journal_.back(), "layer:back");
+}
+
+TEST_F(ControlServerTest, AppEventsReachTheApplication) {
+  EXPECT_EQ(ask(R"({"op":"app","event":"background"})")["ok"], false);  // none running yet
+  CountingApplication app;
+  expectOk(R"({"op":"app","event":"background"})");
+  expectOk(R"({"op":"app","event":"foreground"})");
+  EXPECT_EQ(app.backgrounds, 1);
+  EXPECT_EQ(app.foregrounds, 1);
+}
+
+TEST_F(ControlServerTest, StoreSetsAndGetsEachType) {
+  expectOk(R"({"op":"store","set":"music","type":"bool","value":true})");
+  expectOk(R"({"op":"store","set":"coin","type":"int","value":-7})");
+  expectOk(R"({"op":"store","set":"volume","type":"float","value":0.1})");
+
+  EXPECT_EQ(engine::KeyValueStore::shared().getIntegerForKey("coin"), -7);
+  EXPECT_EQ(ask(R"({"op":"store","get":"music","type":"bool"})"), json({{"ok", true}, {"value", true}}));
+  EXPECT_EQ(ask(R"({"op":"store","get":"coin","type":"int"})"), json({{"ok", true}, {"value", -7}}));
+  EXPECT_EQ(server_.handleLine(R"({"op":"store","get":"volume","type":"float"})"), R"({"ok":true,"value":0.1})");
+  // A key never set reads as the type's zero.
+  EXPECT_EQ(ask(R"({"op":"store","get":"current_level","type":"int"})")["value"], 0);
+  // A float whole number is a float; an int accepts a whole number only.
+  expectOk(R"({"op":"store","set":"best","type":"float","value":3})");
+  EXPECT_FLOAT_EQ(engine::KeyValueStore::shared().getFloatForKey("best"), 3.0f);
+}
+
+TEST_F(ControlServerTest, EventsAreTakenOnceInTheirOrder) {
+  engine::EventLog::shared().record({"sound", {{"name", "touch.mp3"}}});
+  engine::EventLog::shared().record({"host", {{"call", "share"}, {"text", "hi"}}});
+  json answer = ask(R"({"op":"events"})");
+  EXPECT_EQ(answer["ok"], true);
+  EXPECT_EQ(answer["events"], json::parse(R"([{"kind":"sound","name":"touch.mp3"},
+                                              {"kind":"host","call":"share","text":"hi"}])"));
+  EXPECT_EQ(ask(R"({"op":"events"})")["events"], json::array());
+}
+
+TEST_F(ControlServerTest, EventTextThatIsNotUtf8StillMakesOneJsonLine) {
+  engine::EventLog::shared().record({"log", {{"text", "missing \xff\xfe.png"}}});
+  json answer = ask(R"({"op":"events"})");
+  EXPECT_EQ(answer["ok"], true);
+  EXPECT_EQ(answer["events"].size(), 1u);
+}
+
+TEST_F(ControlServerTest, HostCallbacksAreDeliveredAndHostAnswersOverridden) {
+  std::string gotText;
+  int gotValue = -1;
+  engine::HostCallbacks::registerCallback("nativeSendPlayerName", [&](const std::string& text, int value) {
+    gotText = text;
+    gotValue = value;
+  });
+  expectOk(R"({"op":"host","callback":"nativeSendPlayerName","text":"Ann"})");
+  EXPECT_EQ(gotText, "Ann");
+  EXPECT_EQ(gotValue, 0);
+  expectOk(R"({"op":"host","callback":"nativeSendPlayerName","value":3})");
+  EXPECT_EQ(gotValue, 3);
+
+  expectOk(R"({"op":"host","answer":"getCurrentWeek","value":5})");
+  EXPECT_EQ(host_.callStaticIntMethod("x/Y", "getCurrentWeek", "()I"), 5);
+  expectOk(R"({"op":"host","answer":"getCurrentWeek","value":null})");
+  EXPECT_EQ(host_.callStaticIntMethod("x/Y", "getCurrentWeek", "()I"), std::nullopt);
+}
+
+TEST_F(ControlServerTest, HostAnswerWithoutAnOverridableHostIsRefused) {
+  engine::ControlServer bare(nullptr, nullptr);
+  json answer = json::parse(bare.handleLine(R"({"op":"host","answer":"getCurrentWeek","value":1})"));
+  EXPECT_EQ(answer["ok"], false);
+}
+
+TEST_F(ControlServerTest, ScreenshotGoesThroughTheHookAndReportsFailure) {
+  expectOk(R"({"op":"screenshot","path":"/tmp/a.png"})");
+  screenshotWorks_ = false;
+  EXPECT_EQ(ask(R"({"op":"screenshot","path":"/tmp/b.png"})")["ok"], false);
+  EXPECT_EQ(screenshots_, (std::vector<std::string>{"/tmp/a.png", "/tmp/b.png"}));
+
+  engine::ControlServer bare(nullptr, nullptr);
+  EXPECT_EQ(json::parse(bare.handleLine(R"({"op":"screenshot","path":"/tmp/c.png"})"))["ok"], false);
+}
+
+TEST_F(ControlServerTest, RunAnswersEachLineUntilQuitThenFlushesTheStore) {
+  std::istringstream in(
+      "{\"op\":\"store\",\"set\":\"coin\",\"type\":\"int\",\"value\":12}\r\n"
+      "oops\n"
+      "{\"op\":\"quit\"}\n"
+      "{\"op\":\"step\",\"seconds\":1}\n");
+  std::ostringstream out;
+
+  EXPECT_EQ(server_.run(in, out), 0);
+
+  EXPECT_EQ(out.str(), "{\"ok\":true}\n{\"error\":\"the line is not JSON\",\"ok\":false}\n{\"ok\":true}\n");
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(server_.time(), 0.0);  // nothing after quit is read
+  EXPECT_FALSE(engine::KeyValueStore::shared().hasUnsavedChanges());
+  engine::KeyValueStore reread;
+  ASSERT_TRUE(reread.open(dataDir_.string()));
+  EXPECT_EQ(reread.getIntegerForKey("coin"), 12);
+}
+
+TEST_F(ControlServerTest, EndOfInputEndsTheSessionLikeQuit) {
+  std::istringstream in("{\"op\":\"store\",\"set\":\"music\",\"type\":\"bool\",\"value\":true}");
+  std::ostringstream out;
+  EXPECT_EQ(server_.run(in, out), 0);
+  EXPECT_EQ(out.str(), "{\"ok\":true}\n");
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(engine::KeyValueStore::shared().hasUnsavedChanges());
+}
+
+}  // namespace
