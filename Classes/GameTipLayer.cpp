@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 #include "LevelFile.h"
 #include "LevelTarget.h"

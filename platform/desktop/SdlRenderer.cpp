@@ -113,12 +113,14 @@ void SdlRenderer::drawQuad(SDL_Texture* texture, const Corner (&corners)[4], con
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture && transposed(vertices)) {
-    // SDL's software renderer turns two indexed triangles forming an upright
-    // rectangle into a blit that can flip but not turn; separate vertices keep
-    // a quarter-turned picture as triangles.
-    SDL_Vertex separate[6];
-    for (int i = 0; i < 6; ++i) separate[i] = vertices[kQuadIndices[i]];
-    SDL_RenderGeometry(renderer_, texture, separate, 6, nullptr, 0);
+    // SDL's software renderer turns two triangles forming an upright rectangle
+    // into a blit, which can flip a picture but not turn it. One triangle per
+    // call is never taken for a rectangle.
+    for (int first = 0; first < 6; first += 3) {
+      SDL_Vertex triangle[3] = {vertices[kQuadIndices[first]], vertices[kQuadIndices[first + 1]],
+                                vertices[kQuadIndices[first + 2]]};
+      SDL_RenderGeometry(renderer_, texture, triangle, 3, nullptr, 0);
+    }
     return;
   }
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);

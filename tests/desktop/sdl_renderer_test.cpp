@@ -101,8 +101,12 @@ class Picture {
                                      << describe(got_) << ", expected " << describe(want);      \
   } while (0)
 
+// Texels per block of the test picture.
+constexpr int kBlock = 16;
+
+// Fills blocks (x, y, w, h counted in blocks) of the test picture.
 void fill(SDL_Surface* s, int x, int y, int w, int h, const Color4B& c) {
-  SDL_Rect r{x, y, w, h};
+  SDL_Rect r{x * kBlock, y * kBlock, w * kBlock, h * kBlock};
   SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
 }
 
@@ -129,11 +133,12 @@ class HeadlessDrawing : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  // An 8 x 4 picture: a 4 x 4 square of red, green (top) / blue, yellow (bottom);
-  // a 2 x 4 strip holding a 4 x 2 region stored turned a quarter clockwise;
-  // and a white 2 x 4 strip.
+  // A picture of 8 x 4 blocks: a 4 x 4 square of red, green (top) / blue, yellow
+  // (bottom); a 2 x 4 strip holding a 4 x 2 region stored turned a quarter
+  // clockwise; and a white 2 x 4 strip. Blocks are large enough that the
+  // software rasteriser's texel rounding does not blur the colours sampled.
   void writeAtlas() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8 * kBlock, 4 * kBlock, 32, SDL_PIXELFORMAT_RGBA32);
     fill(s, 0, 0, 2, 2, kRed);
     fill(s, 2, 0, 2, 2, kGreen);
     fill(s, 0, 2, 2, 2, kBlue);
@@ -159,7 +164,11 @@ class HeadlessDrawing : public ::testing::Test {
     EXPECT_TRUE(picture->loaded());
     return picture;
   }
-  engine::TextureRegion square() const { return {atlas_, Rect(0, 0, 4, 4), false}; }
+  // A region of the picture, in blocks.
+  engine::TextureRegion region(float x, float y, float w, float h, bool rotated = false) const {
+    return {atlas_, Rect(x * kBlock, y * kBlock, w * kBlock, h * kBlock), rotated};
+  }
+  engine::TextureRegion square() const { return region(0, 0, 4, 4); }
 
   desktop::DesktopBackend backend_;
   fs::path dir_;
@@ -190,7 +199,7 @@ TEST_F(HeadlessDrawing, RegionIsStretchedOverTheQuadUprightWithYUp) {
 
 TEST_F(HeadlessDrawing, RotatedRegionIsTurnedBackUpright) {
   begin();
-  renderer().drawTexture({atlas_, Rect(4, 0, 4, 2), true}, Rect(0, 0, 80, 40), translate(100, 100), kWhite);
+  renderer().drawTexture(region(4, 0, 4, 2, true), Rect(0, 0, 80, 40), translate(100, 100), kWhite);
   auto picture = finish();
   EXPECT_COLOR(*picture, 120, 130, kOrange);   // top left
   EXPECT_COLOR(*picture, 120, 110, kMagenta);  // bottom left
@@ -208,7 +217,7 @@ TEST_F(HeadlessDrawing, WorldTransformRotatesTheQuad) {
   // Mirrored left to right, as a node with a negative horizontal scale.
   renderer().drawTexture(square(), Rect(0, 0, 40, 40), AffineTransform{-1, 0, 0, 1, 300, 20}, kWhite);
   // A quarter turn of a region stored turned: upright again, stretched to the quad.
-  renderer().drawTexture({atlas_, Rect(4, 0, 4, 2), true}, Rect(0, 0, 40, 20), rotate(-90, 20, 200), kWhite);
+  renderer().drawTexture(region(4, 0, 4, 2, true), Rect(0, 0, 40, 20), rotate(-90, 20, 200), kWhite);
   auto picture = finish();
   EXPECT_COLOR(*picture, 270, 50, kGreen);
   EXPECT_COLOR(*picture, 290, 50, kRed);
@@ -230,7 +239,7 @@ TEST_F(HeadlessDrawing, WorldTransformRotatesTheQuad) {
 
 TEST_F(HeadlessDrawing, TintAndOpacityModulateThePicture) {
   begin();
-  engine::TextureRegion white{atlas_, Rect(6, 0, 2, 4), false};
+  engine::TextureRegion white = region(6, 0, 2, 4);
   renderer().drawTexture(white, Rect(0, 0, 20, 20), translate(10, 400), Color4B{0, 255, 0, 255});
   renderer().drawTexture(white, Rect(0, 0, 20, 20), translate(40, 400), Color4B{255, 255, 255, 128});
   renderer().drawTexture(white, Rect(0, 0, 20, 20), translate(70, 400), Color4B{255, 255, 255, 0});

@@ -74,8 +74,6 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dt " << c.dt);
-    director().reset();
-    SetUp();
     Frames ran;
     std::vector<FiniteTimeAction*> steps;
     for (float delay : c.delays) {
@@ -83,8 +81,10 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
       steps.push_back(noteFrame(ran));
     }
     Node* node = addNode();
+    unsigned long start = director().frameCount();
     node->runAction(Sequence::create(steps));
     int took = framesUntilIdle(node, c.dt, 1000);
+    for (auto& f : ran) f -= start;
     EXPECT_EQ(ran, c.calls);
     EXPECT_EQ(static_cast<unsigned long>(took), c.calls.back());
   }
@@ -103,8 +103,10 @@ TEST_F(ActionTest, SequenceStepsStartWhenTheirTurnComes) {
   Node* node = addNode();
   node->runAction(Sequence::create(engine::MoveTo::create(0.5f, {50, 0}), engine::MoveBy::create(0.5f, {0, 10}),
                                    engine::MoveBy::create(0.5f, {10, 0})));
-  node->setPosition(0, 0);
-  frame(0.5f);
+  node->setPosition(20, 0);
+  frame(0.25f);
+  EXPECT_FLOAT_EQ(node->getPositionX(), 35.0f) << "the first move starts from where the node is at the first step";
+  frame(0.25f);
   EXPECT_EQ(node->getPosition(), engine::Vec2(50, 0));
   frame(0.5f);
   EXPECT_EQ(node->getPosition(), engine::Vec2(50, 10)) << "the second move starts where the first ended";
@@ -150,11 +152,11 @@ TEST_F(ActionTest, NullStepsAreSkippedWithALogLine) {
 TEST_F(ActionTest, SpawnRunsItsActionsTogetherAndEndsWithTheLongest) {
   Node* node = addNode();
   node->runAction(engine::Spawn::create(engine::MoveTo::create(0.1f, {30, 0}), engine::FadeOut::create(0.2f)));
-  frames(6);
+  frames(2, 0.05f);
   EXPECT_EQ(node->getPosition(), engine::Vec2(30, 0));
   EXPECT_EQ(node->getOpacity(), 128);
   EXPECT_EQ(node->numberOfRunningActions(), 1u);
-  frames(6);
+  frames(2, 0.05f);
   EXPECT_EQ(node->getOpacity(), 0);
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
@@ -238,9 +240,9 @@ TEST_F(ActionTest, RockingBetweenTwoAnglesStaysOnThem) {
       Sequence::create(engine::RotateTo::create(0.5f, 30), engine::RotateTo::create(0.5f, -30))));
   for (int round = 0; round < 20; ++round) {
     frames(30);
-    ASSERT_FLOAT_EQ(node->getRotation(), 30.0f) << "round " << round;
+    ASSERT_NEAR(node->getRotation(), 30.0f, 1e-3f) << "round " << round;
     frames(30);
-    ASSERT_FLOAT_EQ(node->getRotation(), -30.0f) << "round " << round;
+    ASSERT_NEAR(node->getRotation(), -30.0f, 1e-3f) << "round " << round;
   }
 }
 

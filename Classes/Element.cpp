@@ -1,0 +1,3 @@
+#include "Element.h"
+
+Element* Element::createWithSpriteFrameName(const std::string& frameName) { return createPiece<Element>(frameName); }

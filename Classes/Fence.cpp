@@ -1,0 +1,3 @@
+#include "Fence.h"
+
+Fence* Fence::createWithSpriteFrameName(const std::string& frameName) { return createPiece<Fence>(frameName); }
