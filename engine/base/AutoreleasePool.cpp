@@ -7,9 +7,11 @@
 namespace engine {
 namespace {
 
+// Never destroyed, like the process-wide pool it holds: objects released
+// during static destruction may still reach it.
 std::vector<AutoreleasePool*>& poolStack() {
-  static std::vector<AutoreleasePool*> stack;
-  return stack;
+  static auto* stack = new std::vector<AutoreleasePool*>();
+  return *stack;
 }
 
 }  // namespace
@@ -26,8 +28,7 @@ AutoreleasePool& AutoreleasePool::current() {
   auto& stack = poolStack();
   if (stack.empty()) {
     // The process-wide pool; it is never destroyed so that statics may still autorelease.
-    static AutoreleasePool* root = new AutoreleasePool();
-    (void)root;
+    new AutoreleasePool();
   }
   return *stack.back();
 }

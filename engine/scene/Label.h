@@ -19,8 +19,8 @@ class LabelAtlas : public Node {
  public:
   static LabelAtlas* create(const std::string& text, const std::string& charMapFile, unsigned cellWidth,
                             unsigned cellHeight, char startChar);
-  bool initWithString(const std::string& text, const std::string& charMapFile, unsigned cellWidth,
-                      unsigned cellHeight, char startChar);
+  bool initWithString(const std::string& text, const std::string& charMapFile, unsigned cellWidth, unsigned cellHeight,
+                      char startChar);
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
 
@@ -47,9 +47,8 @@ class LabelAtlas : public Node {
 class LabelTTF : public Node {
  public:
   static LabelTTF* create(const std::string& text, const std::string& font, float fontSize);
-  static LabelTTF* create(const std::string& text, const std::string& font, float fontSize,
-                          const Size& dimensions, TextAlignment align,
-                          VerticalTextAlignment verticalAlign = VerticalTextAlignment::Top);
+  static LabelTTF* create(const std::string& text, const std::string& font, float fontSize, const Size& dimensions,
+                          TextAlignment align, VerticalTextAlignment verticalAlign = VerticalTextAlignment::Top);
   bool initWithString(const std::string& text, const TextStyle& style);
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }

@@ -65,9 +65,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
   config_ = config;
   int wanted = std::max(0, config_.maxParticles);
+  std::string source = fileName_.empty() ? "particle settings" : "particle file \"" + fileName_ + "\"";
   if (wanted > kMaxParticlesLimit) {
-    logProblem("particle file \"" + fileName_ + "\": maxParticles " + std::to_string(wanted) + " cut to " +
-               std::to_string(kMaxParticlesLimit));
+    logProblem(source + ": maxParticles " + std::to_string(wanted) + " cut to " + std::to_string(kMaxParticlesLimit));
     wanted = kMaxParticlesLimit;
   }
   totalParticles_ = static_cast<unsigned>(wanted);
@@ -89,7 +89,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
       hasTexture_ = true;
     }
   } else if (!config_.textureImageData.empty()) {
-    logProblem("particle file \"" + fileName_ + "\" embeds its picture, which is not drawn; name a picture file");
+    logProblem(source + " embeds its picture, which is not drawn; name a picture file");
   }
 
   active_ = config_.loaded;
@@ -113,9 +113,12 @@ void ParticleSystem::resetSystem() {
 
 Vec2 ParticleSystem::emitterPlace() const {
   switch (positionType_) {
-    case ParticlePositionType::Free: return convertToWorldSpace({0, 0});
-    case ParticlePositionType::Relative: return getPosition();
-    case ParticlePositionType::Grouped: break;
+    case ParticlePositionType::Free:
+      return convertToWorldSpace({0, 0});
+    case ParticlePositionType::Relative:
+      return getPosition();
+    case ParticlePositionType::Grouped:
+      break;
   }
   return {};
 }

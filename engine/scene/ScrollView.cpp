@@ -134,9 +134,7 @@ Vec2 ScrollView::minContainerOffset() const {
   return {std::min(0.0f, viewSize_.width - width), viewSize_.height - height};
 }
 
-Vec2 ScrollView::maxContainerOffset() const {
-  return {0.0f, std::max(0.0f, minContainerOffset().y)};
-}
+Vec2 ScrollView::maxContainerOffset() const { return {0.0f, std::max(0.0f, minContainerOffset().y)}; }
 
 Vec2 ScrollView::clampOffset(const Vec2& offset) const {
   Vec2 low = minContainerOffset(), high = maxContainerOffset();
@@ -145,10 +143,14 @@ Vec2 ScrollView::clampOffset(const Vec2& offset) const {
 
 Vec2 ScrollView::alongAxes(const Vec2& v) const {
   switch (direction_) {
-    case ScrollViewDirection::None: return {};
-    case ScrollViewDirection::Horizontal: return {v.x, 0};
-    case ScrollViewDirection::Vertical: return {0, v.y};
-    case ScrollViewDirection::Both: break;
+    case ScrollViewDirection::None:
+      return {};
+    case ScrollViewDirection::Horizontal:
+      return {v.x, 0};
+    case ScrollViewDirection::Vertical:
+      return {0, v.y};
+    case ScrollViewDirection::Both:
+      break;
   }
   return v;
 }
@@ -234,9 +236,7 @@ float ScrollView::getZoomScale() const { return container_->getScale(); }
 
 // --- Touches ----------------------------------------------------------------
 
-bool ScrollView::isTrackingTouch(const Touch* touch) const {
-  return tracking_ && touch && touch->getId() == touchId_;
-}
+bool ScrollView::isTrackingTouch(const Touch* touch) const { return tracking_ && touch && touch->getId() == touchId_; }
 
 bool ScrollView::ccTouchBegan(Touch* touch) {
   // One finger drives the view; a second one is left to others.

@@ -33,12 +33,9 @@ class TableViewDataSource {
  public:
   virtual ~TableViewDataSource() = default;
   /// The size in points of every cell, when all are alike.
-  virtual Size cellSizeForTable(TableView* table) { (void)table; return {}; }
+  virtual Size cellSizeForTable(TableView* /*table*/) { return {}; }
   /// The size in points of cell `idx`; by default `cellSizeForTable`.
-  virtual Size tableCellSizeForIndex(TableView* table, unsigned idx) {
-    (void)idx;
-    return cellSizeForTable(table);
-  }
+  virtual Size tableCellSizeForIndex(TableView* table, unsigned /*idx*/) { return cellSizeForTable(table); }
   /// The cell for `idx`: a reused one from `dequeueCell()` or a new one
   /// (autoreleased; the table adds it to its container).
   virtual TableViewCell* tableCellAtIndex(TableView* table, unsigned idx) = 0;
@@ -51,9 +48,9 @@ class TableViewDelegate : public ScrollViewDelegate {
   /// A tap (a touch that began and ended on the cell without dragging).
   virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
   /// The finger came down on the cell.
-  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellHighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
   /// The finger left the cell: lifted, cancelled or turned into a drag.
-  virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellUnhighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
 };
 
 /// Where a vertical table puts cell 0 (top-down by default).
@@ -121,9 +118,9 @@ class TableView : public ScrollView {
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* tableDelegate_ = nullptr;
   TableViewFillOrder fillOrder_ = TableViewFillOrder::TopDown;
-  std::vector<float> positions_{0.0f};          // start of each slot along the axis, then the total
-  std::vector<RefPtr<TableViewCell>> used_;     // in index order
-  std::vector<RefPtr<TableViewCell>> freed_;    // waiting for reuse
+  std::vector<float> positions_{0.0f};        // start of each slot along the axis, then the total
+  std::vector<RefPtr<TableViewCell>> used_;   // in index order
+  std::vector<RefPtr<TableViewCell>> freed_;  // waiting for reuse
   RefPtr<TableViewCell> touchedCell_;
   bool loaded_ = false;
   bool loadedVertical_ = true;

@@ -60,7 +60,9 @@ class DesktopHost : public engine::Host {
   std::vector<pid_t> launched_;  // browser launchers not yet waited for
 };
 
-/// A desktop host with injected clock, browser or clipboard (tests).
+/// The desktop host on the real clock, browser and clipboard (also declared in DesktopBackend.h).
+std::unique_ptr<engine::Host> makeDesktopHost();
+/// A desktop host with an injected clock, browser or clipboard (tests).
 std::unique_ptr<engine::Host> makeDesktopHost(DesktopHostOptions options);
 
 }  // namespace desktop

@@ -92,17 +92,18 @@ def draw_big_cloud(svg, w, h, p):
 
 
 def draw_cover(svg, w, h, p):
-    """Mist hiding the map beyond the levels reached."""
+    """Mist hiding the map beyond the levels reached; it fades out before the
+    picture's edges so that it drifts without showing a border."""
     rnd = random.Random(7)
-    soft = svg.rad([(0, "#ffffff", 0.97), (0.6, "#f4f9ff", 0.9), (1, "#ffffff", 0)])
-    svg.add(rect(w * 0.16, h * 0.12, w * 0.68, h * 0.76, 80, "#f7fbff", op=0.95, extra=f'filter="{svg.blur(28)}"'))
-    for _ in range(26):
-        x = rnd.uniform(w * 0.1, w * 0.9)
-        y = rnd.uniform(h * 0.06, h * 0.94)
-        r = rnd.uniform(110, 190)
+    soft = svg.rad([(0, "#ffffff", 0.97), (0.55, "#f4f9ff", 0.9), (1, "#ffffff", 0)])
+    svg.add(rect(w * 0.2, h * 0.15, w * 0.6, h * 0.7, 80, "#f7fbff", op=0.95, extra=f'filter="{svg.blur(30)}"'))
+    for _ in range(30):
+        r = rnd.uniform(100, 170)
+        x = rnd.uniform(r, w - r)
+        y = rnd.uniform(r, h - r)
         svg.add(circle(x, y, r, soft))
     for i in range(5):
-        soft_cloud(svg, w * (0.2 + 0.15 * i), h * (0.2 + 0.15 * ((i * 3) % 5)), 90, op=0.9, outline=False)
+        soft_cloud(svg, w * (0.28 + 0.11 * i), h * (0.25 + 0.12 * ((i * 3) % 5)), 80, op=0.9, outline=False)
 
 
 def draw_grass(svg, w, h, p):
@@ -155,7 +156,8 @@ def draw_background(svg, w, h, p):
         hub_x, hub_y = w * 0.675, h * 0.347
         _windmill_tower(svg, hub_x, hub_y, 1.0)
         hill(svg, w, h * 0.74, 26, "#7fcc63", h, 1.0, 1.8)
-        _farmhouse(svg, w * 0.2, h * 0.7, 1.0)
+        for x, y, k in ((0.08, 0.6, 1.0), (0.2, 0.59, 0.8), (0.93, 0.6, 0.9)):
+            svg.add(_tree(w * x, h * y, k * 1.4, "round", random.Random(int(x * 100))))
         _fence_row(svg, 0, w, h * 0.8, 1.0)
         hill(svg, w, h * 0.86, 16, "#62bb50", h, 2.5, 2.6)
         rnd = random.Random(5)

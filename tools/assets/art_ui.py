@@ -191,10 +191,10 @@ def draw_button(svg, w, h, p):
     tint = shade(colour, 0.5)
     badge = 34 if p.get("coins") else 0
     if ic and label and w / fh < 2.4:
-        isz = fh * 0.5
-        svg.add(icon_at(ic, w / 2, cy - fh * 0.16, isz))
+        isz = fh * 0.56
+        svg.add(icon_at(ic, w / 2, cy - fh * 0.17, isz))
         size = min(fh * 0.3, 30)
-        svg.add(text(w / 2, cy + fh * 0.26, label, size, fill="#ffffff", stroke=tint, sw=size * 0.24,
+        svg.add(text(w / 2, cy + fh * 0.28, label, size, fill="#ffffff", stroke=tint, sw=size * 0.24,
                      max_w=w - 24))
     elif ic and label:
         isz = fh * 0.56
@@ -342,14 +342,17 @@ def draw_field(svg, w, h, p):
 
 
 def draw_plate(svg, w, h, p):
-    """A small header plate with an icon at its left (HUD time, moves, score)."""
+    """A small header plate with an icon (HUD time, moves, score); the number
+    label sits under it. 'centred' puts the icon in the middle of the plate."""
     r = h / 2
     colour = BUTTON_COLOURS.get(p.get("colour", "blue"))
     g = svg.lin([(0, shade(colour, 1.35)), (1, shade(colour, 0.85))])
-    svg.add(rect(h * 0.5, 4, w - h * 0.5 - 4, h - 8, r - 4, g, OUTLINE, 3))
-    svg.add(gloss(svg, h * 0.5 + 6, 7, w - h * 0.5 - 16, (h - 14) * 0.45, 6, 0.5))
-    svg.add(circle(h / 2, h / 2, h / 2 - 2, "#ffffff", OUTLINE, 3))
-    svg.add(icon_at(p["icon"], h / 2, h / 2, h * 0.72, **p.get("icon_kw", {})))
+    cx = w / 2 if p.get("centred") else h / 2
+    x0 = 4 if p.get("centred") else h * 0.5
+    svg.add(rect(x0, 6, w - x0 - 4, h - 12, r - 6, g, OUTLINE, 3))
+    svg.add(gloss(svg, x0 + 6, 9, w - x0 - 16, (h - 18) * 0.45, 6, 0.5))
+    svg.add(circle(cx, h / 2, h / 2 - 2, "#ffffff", OUTLINE, 3))
+    svg.add(icon_at(p["icon"], cx, h / 2, h * 0.72))
 
 
 def draw_medal(svg, w, h, p):

@@ -152,7 +152,7 @@ def music(seconds, rate):
     return _pcm(buf, rate)
 
 
-def make(spec, rate):
-    if spec["recipe"] == "music":
-        return music(spec["seconds"], rate)
-    return effect(spec["recipe"], rate)
+def make(entry, rate):
+    if entry["recipe"] == "music":
+        return music(entry["seconds"], rate)
+    return effect(entry["recipe"], rate)

@@ -191,10 +191,10 @@ def pack(sizes):
 
 
 def sheet_layout(name):
-    spec = manifest.SHEETS[name]
+    entry = manifest.SHEETS[name]
     sizes = []
-    for frame in spec["frames"]:
-        did = resolve_frame(frame, spec["lang"])
+    for frame in entry["frames"]:
+        did = resolve_frame(frame, entry["lang"])
         w, h = manifest.DRAWINGS[did]["size"]
         sizes.append((frame, w, h))
     return pack(sizes)
@@ -234,24 +234,24 @@ def _plist_emit(v, lines, depth):
 
 
 def sheet_plist(name, tw, th, pos):
-    spec = manifest.SHEETS[name]
+    entry = manifest.SHEETS[name]
     frames = {}
-    for frame in spec["frames"]:
-        w, h = manifest.DRAWINGS[resolve_frame(frame, spec["lang"])]["size"]
+    for frame in entry["frames"]:
+        w, h = manifest.DRAWINGS[resolve_frame(frame, entry["lang"])]["size"]
         x, y = pos[frame]
         frames[frame] = {"frame": f"{{{{{x},{y}}},{{{w},{h}}}}}", "offset": "{0,0}", "rotated": False,
                          "sourceColorRect": f"{{{{0,0}},{{{w},{h}}}}}", "sourceSize": f"{{{w},{h}}}"}
-    meta = {"format": 2, "textureFileName": spec["texture"], "realTextureFileName": spec["texture"],
+    meta = {"format": 2, "textureFileName": entry["texture"], "realTextureFileName": entry["texture"],
             "size": f"{{{tw},{th}}}"}
     return plist_xml({"frames": frames, "metadata": meta})
 
 
 def sheet_svg(name, tw, th, pos):
-    spec = manifest.SHEETS[name]
+    entry = manifest.SHEETS[name]
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
              f'width="{tw}" height="{th}" viewBox="0 0 {tw} {th}">']
-    for frame in spec["frames"]:
-        did = resolve_frame(frame, spec["lang"])
+    for frame in entry["frames"]:
+        did = resolve_frame(frame, entry["lang"])
         w, h = manifest.DRAWINGS[did]["size"]
         x, y = pos[frame]
         parts.append(f'<image x="{x}" y="{y}" width="{w}" height="{h}" image-rendering="optimizeSpeed" '
@@ -274,27 +274,27 @@ def particle_plist(name):
 
 def licence_text():
     out = ["Fonts shipped with the game\n", "===========================\n\n"]
-    for name, spec in sorted(manifest.FONTS.items()):
-        out.append(f"{name}: a copy of {spec['family']} from the Debian package {spec['package']}.\n")
-        out.append(f"Licence: {spec['licence']}.\n\n")
+    for name, entry in sorted(manifest.FONTS.items()):
+        out.append(f"{name}: a copy of {entry['family']} from the Debian package {entry['package']}.\n")
+        out.append(f"Licence: {entry['licence']}.\n\n")
     seen = set()
-    for name, spec in sorted(manifest.FONTS.items()):
-        cp = spec["copyright"]
+    for name, entry in sorted(manifest.FONTS.items()):
+        cp = entry["copyright"]
         if cp in seen or not os.path.exists(cp):
             continue
         seen.add(cp)
-        out.append(f"----- {spec['package']} ({cp}) -----\n\n")
+        out.append(f"----- {entry['package']} ({cp}) -----\n\n")
         with open(cp, encoding="utf-8", errors="replace") as fh:
             out.append(fh.read())
         out.append("\n")
     return "".join(out)
 
 
-def font_source(spec):
-    for src in spec["source"]:
+def font_source(entry):
+    for src in entry["source"]:
         if os.path.exists(src):
             return src
-    raise FileNotFoundError(f"font not found: {spec['source']} (install the Debian package {spec['package']})")
+    raise FileNotFoundError(f"font not found: {entry['source']} (install the Debian package {entry['package']})")
 
 
 def write_if_changed(path, data):
@@ -391,11 +391,11 @@ def build(out, contact, data_src, work, jobs):
     futures = [pool.submit(render, did) for did in order]
 
     # Sounds, fonts and particle files while the pictures render.
-    for name, spec in sorted(manifest.SOUNDS.items()):
+    for name, entry in sorted(manifest.SOUNDS.items()):
         import audio
-        write_if_changed(os.path.join(out, name), audio.make(spec, manifest.SAMPLE_RATE))
-    for name, spec in sorted(manifest.FONTS.items()):
-        copy_if_changed(font_source(spec), os.path.join(out, name))
+        write_if_changed(os.path.join(out, name), audio.make(entry, manifest.SAMPLE_RATE))
+    for name, entry in sorted(manifest.FONTS.items()):
+        copy_if_changed(font_source(entry), os.path.join(out, name))
     write_if_changed(os.path.join(out, "FONTS-LICENSE.txt"), licence_text())
     for name in sorted(manifest.PARTICLES):
         write_if_changed(os.path.join(out, name), particle_plist(name))
@@ -407,15 +407,15 @@ def build(out, contact, data_src, work, jobs):
 
     def make_sheet(name):
         tw, th, pos = sheet_layout(name)
-        spec = manifest.SHEETS[name]
+        entry = manifest.SHEETS[name]
         svg_path = os.path.join(work, safe_name(name) + ".svg")
         with open(svg_path, "w", encoding="utf-8") as fh:
             fh.write(sheet_svg(name, tw, th, pos))
-        tex = os.path.join(work, "tex", spec["texture"])
+        tex = os.path.join(work, "tex", entry["texture"])
         rasterise(svg_path, tex)
-        copy_if_changed(tex, os.path.join(out, spec["texture"]))
+        copy_if_changed(tex, os.path.join(out, entry["texture"]))
         write_if_changed(os.path.join(out, name), sheet_plist(name, tw, th, pos))
-        return name, (spec["texture"], tw, th)
+        return name, (entry["texture"], tw, th)
 
     textures = dict(f.result() for f in [pool.submit(make_sheet, n) for n in sorted(manifest.SHEETS)])
     pool.shutdown()
@@ -451,9 +451,9 @@ def check(out):
                     problems.append(f"wrong size: {name} is {size}, expected {manifest.DRAWINGS[name]['size']}")
             except ValueError as err:
                 problems.append(str(err))
-    for name, spec in sorted(manifest.SHEETS.items()):
+    for name, entry in sorted(manifest.SHEETS.items()):
         path = need(name)
-        tex = need(spec["texture"])
+        tex = need(entry["texture"])
         if not path or not tex:
             continue
         try:
@@ -464,21 +464,21 @@ def check(out):
         except (ValueError, ET.ParseError, AttributeError) as err:
             problems.append(f"unreadable sheet {name}: {err}")
             continue
-        if meta.get("textureFileName") != spec["texture"]:
-            problems.append(f"{name}: texture is {meta.get('textureFileName')!r}, expected {spec['texture']!r}")
-        for frame in spec["frames"]:
-            entry = frames.get(frame)
-            if not isinstance(entry, dict):
+        if meta.get("textureFileName") != entry["texture"]:
+            problems.append(f"{name}: texture is {meta.get('textureFileName')!r}, expected {entry['texture']!r}")
+        for frame in entry["frames"]:
+            rect = frames.get(frame)
+            if not isinstance(rect, dict):
                 problems.append(f"missing frame: {name}: {frame}")
                 continue
             try:
-                nums = [int(v) for v in entry["frame"].replace("{", " ").replace("}", " ").replace(",", " ").split()]
+                nums = [int(v) for v in rect["frame"].replace("{", " ").replace("}", " ").replace(",", " ").split()]
                 x, y, w, h = nums
             except (KeyError, ValueError):
                 problems.append(f"bad frame rectangle: {name}: {frame}")
                 continue
             if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > tw or y + h > th:
-                problems.append(f"frame outside its texture: {name}: {frame} {entry['frame']} in {tw}x{th}")
+                problems.append(f"frame outside its texture: {name}: {frame} {rect['frame']} in {tw}x{th}")
     for name in sorted(manifest.PARTICLES):
         path = need(name)
         if path:

@@ -96,8 +96,8 @@ pic("particle_fiber.png", "particle", 32, 32, shape="fiber")
 # ------------------------------------------------------------------ level HUD
 for n in range(1, 4):
     pic(f"tipxing{n}.png", "star_badge", 72, 64, count=n)
-pic("time.png", "plate", 120, 48, icon="clock", colour="blue")
-pic("move.png", "plate", 120, 48, icon="moves", colour="green")
+pic("time.png", "plate", 112, 48, icon="clock", colour="blue", centred=True)
+pic("move.png", "plate", 112, 48, icon="moves", colour="green", centred=True)
 pic("score_tip1.png", "plate", 200, 52, icon="star", colour="orange")
 for c, word in ((1, "red"), (2, "yellow"), (3, "blue"), (4, "green"), (5, "pink"), (6, "withe")):
     pic(f"target{word}pig.png", "pig_icon", 60, 60, colour=c)
@@ -406,14 +406,12 @@ FONTS = {
                          package="fonts-dejavu-core", family="DejaVu Sans Bold",
                          licence="Bitstream Vera Fonts licence with DejaVu changes in the public domain",
                          copyright="/usr/share/doc/fonts-dejavu-core/copyright"),
-    "Verdana.ttf": dict(source=["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
-                        package="fonts-dejavu-core", family="DejaVu Sans",
-                        licence="Bitstream Vera Fonts licence with DejaVu changes in the public domain",
-                        copyright="/usr/share/doc/fonts-dejavu-core/copyright"),
-    "fallback_cjk.ttf": dict(source=["/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"],
-                             package="fonts-wqy-microhei", family="WenQuanYi Micro Hei (Latin and CJK)",
-                             licence="Apache License 2.0 or GPL-3 with the font embedding exception",
-                             copyright="/usr/share/doc/fonts-wqy-microhei/copyright"),
+    # Labels in "Verdana" show roster names and the player's "我": this font covers Latin and CJK,
+    # and is the one to fall back on for any text the other font lacks.
+    "Verdana.ttf": dict(source=["/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"],
+                        package="fonts-wqy-microhei", family="WenQuanYi Micro Hei (Latin and CJK)",
+                        licence="Apache License 2.0 or GPL-3 with the font embedding exception",
+                        copyright="/usr/share/doc/fonts-wqy-microhei/copyright"),
 }
 
 # ------------------------------------------------------------------ sounds

@@ -3,6 +3,7 @@ lists, the manifest's consistency, SVG well-formedness, sounds and the check."""
 
 import io
 import os
+import struct
 import sys
 import tempfile
 import unittest
@@ -53,9 +54,9 @@ class PackTest(unittest.TestCase):
         for name in manifest.SHEETS:
             with self.subTest(name):
                 tw, th, pos = generate.sheet_layout(name)
-                spec = manifest.SHEETS[name]
-                sizes = [(fr, *manifest.DRAWINGS[generate.resolve_frame(fr, spec["lang"])]["size"])
-                         for fr in spec["frames"]]
+                entry = manifest.SHEETS[name]
+                sizes = [(fr, *manifest.DRAWINGS[generate.resolve_frame(fr, entry["lang"])]["size"])
+                         for fr in entry["frames"]]
                 self.assert_valid(sizes, tw, th, pos)
 
 
@@ -107,19 +108,19 @@ class PlistTest(unittest.TestCase):
 
 class ManifestTest(unittest.TestCase):
     def test_every_frame_has_a_drawing_of_its_language(self):
-        for name, spec in manifest.SHEETS.items():
-            for frame in spec["frames"]:
-                did = generate.resolve_frame(frame, spec["lang"])
+        for name, entry in manifest.SHEETS.items():
+            for frame in entry["frames"]:
+                did = generate.resolve_frame(frame, entry["lang"])
                 with self.subTest(sheet=name, frame=frame):
                     self.assertIn(did, manifest.DRAWINGS)
                     if "@" in did:
-                        self.assertEqual(manifest.DRAWINGS[did]["lang"], spec["lang"])
+                        self.assertEqual(manifest.DRAWINGS[did]["lang"], entry["lang"])
 
     def test_language_dependent_names_live_only_in_language_sheets(self):
         shared = {d.split("@")[0] for d in manifest.DRAWINGS if "@" in d}
-        for name, spec in manifest.SHEETS.items():
-            if spec["lang"] is None:
-                self.assertFalse(shared & set(spec["frames"]), name)
+        for name, entry in manifest.SHEETS.items():
+            if entry["lang"] is None:
+                self.assertFalse(shared & set(entry["frames"]), name)
         self.assertFalse(shared & set(manifest.FILES))
 
     def test_variants_carry_different_text(self):
@@ -179,15 +180,15 @@ class MapNodesTest(unittest.TestCase):
 class SoundTest(unittest.TestCase):
     def test_sounds_are_wav_and_repeatable(self):
         rate = manifest.SAMPLE_RATE
-        for name, spec in manifest.SOUNDS.items():
+        for name, entry in manifest.SOUNDS.items():
             with self.subTest(name):
-                data = audio.make(spec, rate)
-                self.assertEqual(data, audio.make(spec, rate))
+                data = audio.make(entry, rate)
+                self.assertEqual(data, audio.make(entry, rate))
                 with wave.open(io.BytesIO(data)) as w:
                     self.assertEqual((w.getnchannels(), w.getsampwidth(), w.getframerate()), (1, 2, rate))
                     seconds = w.getnframes() / rate
-                if spec["recipe"] == "music":
-                    self.assertAlmostEqual(seconds, spec["seconds"], places=3)
+                if entry["recipe"] == "music":
+                    self.assertAlmostEqual(seconds, entry["seconds"], places=3)
                 else:
                     self.assertLess(seconds, 3.0)
 
@@ -209,6 +210,27 @@ class CheckTest(unittest.TestCase):
         self.assertIn("missing: StarEmit1.plist", lines)
         self.assertIn("missing: 20thbold.ttf", lines)
         self.assertIn("missing: timeup.wav", lines)
+
+    def test_frame_outside_its_texture_is_reported(self):
+        tw, th, pos = generate.sheet_layout("TipNode.plist")
+        moved = dict(pos)
+        moved["tip1.png"] = (tw - 10, 2)
+        with tempfile.TemporaryDirectory() as tmp:
+            with open(os.path.join(tmp, "TipNode.plist"), "w", encoding="utf-8") as fh:
+                fh.write(generate.sheet_plist("TipNode.plist", tw, th, moved))
+            with open(os.path.join(tmp, "TipNode.png"), "wb") as fh:
+                fh.write(b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", tw, th) + bytes(9))
+            out = io.StringIO()
+            stdout = sys.stdout
+            sys.stdout = out
+            try:
+                generate.check(tmp)
+            finally:
+                sys.stdout = stdout
+        report = out.getvalue()
+        self.assertIn("frame outside its texture: TipNode.plist: tip1.png", report)
+        self.assertNotIn("TipNode.plist: tip2.png", report)
+        self.assertNotIn("missing: TipNode.plist", report)
 
 
 if __name__ == "__main__":

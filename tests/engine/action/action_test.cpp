@@ -8,7 +8,7 @@
 
 namespace {
 
-using action_testing::ActionTest;
+using ActionTimingTest = action_testing::ActionTest;
 using action_testing::kFrame;
 using engine::Node;
 
@@ -44,7 +44,7 @@ class CountingInstant : public engine::ActionInstant {
   int* count_;
 };
 
-TEST_F(ActionTest, IntervalFinishesOnTheFirstFrameAtWhichItsElapsedTimeReachesTheDuration) {
+TEST_F(ActionTimingTest, IntervalFinishesOnTheFirstFrameAtWhichItsElapsedTimeReachesTheDuration) {
   struct Case {
     float duration;
     float dt;
@@ -64,7 +64,7 @@ TEST_F(ActionTest, IntervalFinishesOnTheFirstFrameAtWhichItsElapsedTimeReachesTh
   }
 }
 
-TEST_F(ActionTest, ProgressIsElapsedOverDurationCountingTheFirstStepAndEndsAtExactlyOne) {
+TEST_F(ActionTimingTest, ProgressIsElapsedOverDurationCountingTheFirstStepAndEndsAtExactlyOne) {
   std::vector<float> seen;
   Node* node = addNode();
   node->runAction(RecordingInterval::create(0.1f, &seen));
@@ -79,7 +79,7 @@ TEST_F(ActionTest, ProgressIsElapsedOverDurationCountingTheFirstStepAndEndsAtExa
   EXPECT_EQ(seen.size(), 6u) << "a finished action is not stepped again";
 }
 
-TEST_F(ActionTest, InstantActionAppliesOnceOnItsFirstStep) {
+TEST_F(ActionTimingTest, InstantActionAppliesOnceOnItsFirstStep) {
   int count = 0;
   Node* node = addNode();
   node->runAction(CountingInstant::create(&count));
@@ -91,7 +91,7 @@ TEST_F(ActionTest, InstantActionAppliesOnceOnItsFirstStep) {
   EXPECT_EQ(count, 1);
 }
 
-TEST_F(ActionTest, StartingAgainResetsTheElapsedTime) {
+TEST_F(ActionTimingTest, StartingAgainResetsTheElapsedTime) {
   std::vector<float> seen;
   Node* node = addNode();
   auto* action = RecordingInterval::create(1.0f, &seen);

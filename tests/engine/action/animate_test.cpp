@@ -1,11 +1,10 @@
-#include "engine/action/Animation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/action/Animation.h"
 #include "engine/data/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -87,10 +86,16 @@ TEST_F(AnimateTest, EachFrameShowsFromItsBoundaryAndTheEndRestoresWhenAsked) {
 
     std::vector<std::string> names = namesOverFrames(sprite, 25);
     // Frames 1..5 plain, 6..11 trimmed, 12..17 plain, 18..23 trimmed; the action ends on frame 24.
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "plain.png"}, {5, "plain.png"},    {6, "trimmed.png"}, {11, "trimmed.png"},
-        {12, "plain.png"}, {17, "plain.png"},  {18, "trimmed.png"}, {23, "trimmed.png"},
-        {24, restore ? "pig.png" : "trimmed.png"}, {25, restore ? "pig.png" : "trimmed.png"}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "plain.png"},
+                                                               {5, "plain.png"},
+                                                               {6, "trimmed.png"},
+                                                               {11, "trimmed.png"},
+                                                               {12, "plain.png"},
+                                                               {17, "plain.png"},
+                                                               {18, "trimmed.png"},
+                                                               {23, "trimmed.png"},
+                                                               {24, restore ? "pig.png" : "trimmed.png"},
+                                                               {25, restore ? "pig.png" : "trimmed.png"}};
     for (const auto& [frameNumber, name] : expected) {
       EXPECT_EQ(names[static_cast<size_t>(frameNumber - 1)], name) << "after frame " << frameNumber;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using action_testing::ActionTest;
+using CardinalSplineTest = action_testing::ActionTest;
 using engine::Node;
 using engine::Vec2;
 
@@ -60,7 +60,7 @@ TEST(CardinalSplineAt, EvenlySpacedPointsOnALineGiveEvenMotion) {
 }
 
 // A cover circling its place: four equal segments of five seconds each.
-TEST_F(ActionTest, SplineToVisitsEveryPointAtItsShareOfTheTimeAndLoops) {
+TEST_F(CardinalSplineTest, SplineToVisitsEveryPointAtItsShareOfTheTimeAndLoops) {
   const float x = 100, y = 200;
   const std::vector<Vec2> points{{x - 35, y}, {x, y + 15}, {x + 35, y}, {x, y - 15}, {x - 35, y}};
   Node* cover = addNode();
@@ -79,7 +79,7 @@ TEST_F(ActionTest, SplineToVisitsEveryPointAtItsShareOfTheTimeAndLoops) {
   EXPECT_EQ(cover->numberOfRunningActions(), 1u);
 }
 
-TEST_F(ActionTest, SplineByIsRelativeToTheStartingPosition) {
+TEST_F(CardinalSplineTest, SplineByIsRelativeToTheStartingPosition) {
   auto* path = engine::PointArray::create(3);
   path->addControlPoint({0, 0});
   path->addControlPoint({10, 0});
@@ -98,7 +98,7 @@ TEST_F(ActionTest, SplineByIsRelativeToTheStartingPosition) {
   expectNear(twin->getPosition(), {-40, 10});
 }
 
-TEST_F(ActionTest, SplineWithTooFewPointsDoesNotCrash) {
+TEST_F(CardinalSplineTest, SplineWithTooFewPointsDoesNotCrash) {
   Node* still = addNode();
   Node* placed = addNode();
   still->setPosition(5, 6);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using action_testing::ActionTest;
+using CompositeActionsTest = action_testing::ActionTest;
 using action_testing::kFrame;
 using engine::CallFunc;
 using engine::DelayTime;
@@ -35,7 +35,7 @@ class MortalNode : public Node {
 
 // --- Sequence ------------------------------------------------------------------
 
-TEST_F(ActionTest, SequenceOfOnlyACallRunsItOnTheNextFrame) {
+TEST_F(CompositeActionsTest, SequenceOfOnlyACallRunsItOnTheNextFrame) {
   Frames ran;
   Node* node = addNode();
   node->runAction(Sequence::create({noteFrame(ran)}));
@@ -44,7 +44,7 @@ TEST_F(ActionTest, SequenceOfOnlyACallRunsItOnTheNextFrame) {
   EXPECT_EQ(ran, Frames{1});
 }
 
-TEST_F(ActionTest, DelayThenCallRunsTheCallOnTheFrameAtWhichTheDelayHasPassed) {
+TEST_F(CompositeActionsTest, DelayThenCallRunsTheCallOnTheFrameAtWhichTheDelayHasPassed) {
   Frames ran;
   Node* node = addNode();
   node->runAction(Sequence::create(DelayTime::create(1.0f), noteFrame(ran)));
@@ -58,7 +58,7 @@ TEST_F(ActionTest, DelayThenCallRunsTheCallOnTheFrameAtWhichTheDelayHasPassed) {
 // Calls between delays run on the first frame at which the sum of the delays
 // before them has passed: leftover time flows into the next step of the
 // sequence within the same frame.
-TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
+TEST_F(CompositeActionsTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
   struct Case {
     float dt;
     std::vector<float> delays;
@@ -90,7 +90,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
   }
 }
 
-TEST_F(ActionTest, IntervalStepAfterAnEarlierOneStartsWithTheLeftoverTime) {
+TEST_F(CompositeActionsTest, IntervalStepAfterAnEarlierOneStartsWithTheLeftoverTime) {
   Node* node = addNode();
   node->runAction(Sequence::create(DelayTime::create(0.1f), engine::MoveBy::create(0.2f, {100, 0})));
   frame(0.07f);
@@ -99,7 +99,7 @@ TEST_F(ActionTest, IntervalStepAfterAnEarlierOneStartsWithTheLeftoverTime) {
   EXPECT_NEAR(node->getPositionX(), 20.0f, 1e-3f);
 }
 
-TEST_F(ActionTest, SequenceStepsStartWhenTheirTurnComes) {
+TEST_F(CompositeActionsTest, SequenceStepsStartWhenTheirTurnComes) {
   Node* node = addNode();
   node->runAction(Sequence::create(engine::MoveTo::create(0.5f, {50, 0}), engine::MoveBy::create(0.5f, {0, 10}),
                                    engine::MoveBy::create(0.5f, {10, 0})));
@@ -114,7 +114,7 @@ TEST_F(ActionTest, SequenceStepsStartWhenTheirTurnComes) {
   EXPECT_NEAR(node->getPositionX(), 55.0f, 1e-4f);
 }
 
-TEST_F(ActionTest, CompositeDurations) {
+TEST_F(CompositeActionsTest, CompositeDurations) {
   struct Case {
     std::string name;
     FiniteTimeAction* action;
@@ -135,7 +135,7 @@ TEST_F(ActionTest, CompositeDurations) {
   }
 }
 
-TEST_F(ActionTest, NullStepsAreSkippedWithALogLine) {
+TEST_F(CompositeActionsTest, NullStepsAreSkippedWithALogLine) {
   Frames ran;
   Node* node = addNode();
   node->runAction(Sequence::create({nullptr, noteFrame(ran), nullptr}));
@@ -149,7 +149,7 @@ TEST_F(ActionTest, NullStepsAreSkippedWithALogLine) {
 
 // --- Spawn ---------------------------------------------------------------------
 
-TEST_F(ActionTest, SpawnRunsItsActionsTogetherAndEndsWithTheLongest) {
+TEST_F(CompositeActionsTest, SpawnRunsItsActionsTogetherAndEndsWithTheLongest) {
   Node* node = addNode();
   node->runAction(engine::Spawn::create(engine::MoveTo::create(0.1f, {30, 0}), engine::FadeOut::create(0.2f)));
   frames(2, 0.05f);
@@ -161,7 +161,7 @@ TEST_F(ActionTest, SpawnRunsItsActionsTogetherAndEndsWithTheLongest) {
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTest, SpawnInsideASequenceGetsTheLeftover) {
+TEST_F(CompositeActionsTest, SpawnInsideASequenceGetsTheLeftover) {
   Frames ran;
   Node* node = addNode();
   node->runAction(Sequence::create(
@@ -176,7 +176,7 @@ TEST_F(ActionTest, SpawnInsideASequenceGetsTheLeftover) {
 
 // --- Repeat ------------------------------------------------------------------
 
-TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
+TEST_F(CompositeActionsTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
   struct Case {
     std::string name;
     unsigned times;
@@ -209,14 +209,14 @@ TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
   }
 }
 
-TEST_F(ActionTest, RepeatRestartsByActionsFromWhereTheLastRoundEnded) {
+TEST_F(CompositeActionsTest, RepeatRestartsByActionsFromWhereTheLastRoundEnded) {
   Node* node = addNode();
   node->runAction(engine::Repeat::create(engine::MoveBy::create(0.1f, {10, 0}), 3));
   EXPECT_EQ(framesUntilIdle(node, kFrame), 18);
   EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-4f);
 }
 
-TEST_F(ActionTest, RepeatForeverNeverFinishes) {
+TEST_F(CompositeActionsTest, RepeatForeverNeverFinishes) {
   Frames ran;
   Node* node = addNode();
   node->runAction(engine::RepeatForever::create(Sequence::create(DelayTime::create(1.0f), noteFrame(ran))));
@@ -225,7 +225,7 @@ TEST_F(ActionTest, RepeatForeverNeverFinishes) {
   EXPECT_EQ(node->numberOfRunningActions(), 1u);
 }
 
-TEST_F(ActionTest, RepeatForeverOfSomethingThatTakesNoTimeRunsOncePerFrame) {
+TEST_F(CompositeActionsTest, RepeatForeverOfSomethingThatTakesNoTimeRunsOncePerFrame) {
   Frames ran;
   Node* node = addNode();
   node->runAction(engine::RepeatForever::create(noteFrame(ran)));
@@ -234,7 +234,7 @@ TEST_F(ActionTest, RepeatForeverOfSomethingThatTakesNoTimeRunsOncePerFrame) {
   EXPECT_EQ(ran, (Frames{1, 2, 3}));
 }
 
-TEST_F(ActionTest, RockingBetweenTwoAnglesStaysOnThem) {
+TEST_F(CompositeActionsTest, RockingBetweenTwoAnglesStaysOnThem) {
   Node* node = addNode();
   node->runAction(engine::RepeatForever::create(
       Sequence::create(engine::RotateTo::create(0.5f, 30), engine::RotateTo::create(0.5f, -30))));
@@ -248,7 +248,7 @@ TEST_F(ActionTest, RockingBetweenTwoAnglesStaysOnThem) {
 
 // --- Safety when calls change the node -------------------------------------------
 
-TEST_F(ActionTest, CallThatStopsAllActionsEndsTheRepeat) {
+TEST_F(CompositeActionsTest, CallThatStopsAllActionsEndsTheRepeat) {
   Frames ran;
   Node* node = addNode();
   node->runAction(engine::RotateBy::create(10, 90));
@@ -259,7 +259,7 @@ TEST_F(ActionTest, CallThatStopsAllActionsEndsTheRepeat) {
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTest, CallThatRemovesItsNodeWithCleanUpIsSafeAndTheNodeGoesAtTheEndOfTheStep) {
+TEST_F(CompositeActionsTest, CallThatRemovesItsNodeWithCleanUpIsSafeAndTheNodeGoesAtTheEndOfTheStep) {
   bool destroyed = false;
   Node* node = MortalNode::create(&destroyed);
   scene_->addChild(node);
@@ -280,7 +280,7 @@ TEST_F(ActionTest, CallThatRemovesItsNodeWithCleanUpIsSafeAndTheNodeGoesAtTheEnd
   frames(3);
 }
 
-TEST_F(ActionTest, ActionsStartedByACallBeginOnTheNextFrame) {
+TEST_F(CompositeActionsTest, ActionsStartedByACallBeginOnTheNextFrame) {
   Node* node = addNode();
   node->runAction(Sequence::create(CallFunc::create([node] {
     node->stopAllActions();
@@ -293,7 +293,7 @@ TEST_F(ActionTest, ActionsStartedByACallBeginOnTheNextFrame) {
   EXPECT_FLOAT_EQ(node->getPositionX(), 60.0f);
 }
 
-TEST_F(ActionTest, SequenceStartedAgainFromItsOwnCallRunsAgainNextFrame) {
+TEST_F(CompositeActionsTest, SequenceStartedAgainFromItsOwnCallRunsAgainNextFrame) {
   Frames ran;
   Node* node = addNode();
   Sequence* again = nullptr;
@@ -308,7 +308,7 @@ TEST_F(ActionTest, SequenceStartedAgainFromItsOwnCallRunsAgainNextFrame) {
   EXPECT_EQ(ran, (Frames{1, 2, 3, 3}));
 }
 
-TEST_F(ActionTest, CallThatStopsAnotherNodesActionsPreventsThemFromRunning) {
+TEST_F(CompositeActionsTest, CallThatStopsAnotherNodesActionsPreventsThemFromRunning) {
   Frames ran;
   Node* first = addNode();
   Node* second = addNode();
@@ -320,7 +320,7 @@ TEST_F(ActionTest, CallThatStopsAnotherNodesActionsPreventsThemFromRunning) {
 
 // --- Clones --------------------------------------------------------------------
 
-TEST_F(ActionTest, ClonedCompositesRunIndependentlyOnAnotherNode) {
+TEST_F(CompositeActionsTest, ClonedCompositesRunIndependentlyOnAnotherNode) {
   Node* first = addNode();
   Node* second = addNode();
   second->setPosition(100, 100);
@@ -338,7 +338,7 @@ TEST_F(ActionTest, ClonedCompositesRunIndependentlyOnAnotherNode) {
 
 // --- Eased composites ----------------------------------------------------------
 
-TEST_F(ActionTest, EasedSequenceReachesItsCallWhenTheEasedTimeDoes) {
+TEST_F(CompositeActionsTest, EasedSequenceReachesItsCallWhenTheEasedTimeDoes) {
   Frames ran;
   Node* node = addNode();
   // Eased in with rate 2, the half-way call comes at sqrt(0.5) of the second.

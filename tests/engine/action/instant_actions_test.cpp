@@ -10,7 +10,7 @@
 
 namespace {
 
-using action_testing::ActionTest;
+using InstantActionsTest = action_testing::ActionTest;
 using engine::Node;
 
 // A node that tells when it is destroyed.
@@ -29,7 +29,7 @@ class MortalNode : public Node {
   bool* destroyed_;
 };
 
-TEST_F(ActionTest, CallsRunOnceOnTheNextFrameWithTheirNodeAndData) {
+TEST_F(InstantActionsTest, CallsRunOnceOnTheNextFrameWithTheirNodeAndData) {
   Node* node = addNode();
   int plain = 0;
   std::vector<Node*> withNode;
@@ -49,7 +49,7 @@ TEST_F(ActionTest, CallsRunOnceOnTheNextFrameWithTheirNodeAndData) {
   EXPECT_EQ(withData[0].second, &word);
 }
 
-TEST_F(ActionTest, ClonedCallsCallTheSameFunctionForTheirOwnNode) {
+TEST_F(InstantActionsTest, ClonedCallsCallTheSameFunctionForTheirOwnNode) {
   Node* first = addNode();
   Node* second = addNode();
   int word = 0;
@@ -63,7 +63,7 @@ TEST_F(ActionTest, ClonedCallsCallTheSameFunctionForTheirOwnNode) {
   EXPECT_EQ(seen[1], std::make_pair(second, static_cast<void*>(&word)));
 }
 
-TEST_F(ActionTest, ShowHideAndPlaceApplyOnTheNextFrame) {
+TEST_F(InstantActionsTest, ShowHideAndPlaceApplyOnTheNextFrame) {
   struct Case {
     std::string name;
     std::function<engine::FiniteTimeAction*()> make;
@@ -90,7 +90,7 @@ TEST_F(ActionTest, ShowHideAndPlaceApplyOnTheNextFrame) {
   }
 }
 
-TEST_F(ActionTest, RemoveSelfTakesTheNodeOffWithCleanUp) {
+TEST_F(InstantActionsTest, RemoveSelfTakesTheNodeOffWithCleanUp) {
   bool destroyed = false;
   Node* node = MortalNode::create(&destroyed);
   scene_->addChild(node);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using action_testing::ActionTest;
+using IntervalActionsTest = action_testing::ActionTest;
 using engine::FiniteTimeAction;
 using engine::Node;
 using engine::Vec2;
@@ -51,7 +51,7 @@ Look turned(float degrees) { return {{}, 1, 1, 255, degrees}; }
 
 // Each action runs for one second, seen halfway and at the end. Every case also
 // runs a clone on a second node, which must end the same way.
-TEST_F(ActionTest, PropertyActionsInterpolateFromTheStartStateToTheGoal) {
+TEST_F(IntervalActionsTest, PropertyActionsInterpolateFromTheStartStateToTheGoal) {
   struct Case {
     std::string name;
     Look start;
@@ -115,7 +115,7 @@ TEST_F(ActionTest, PropertyActionsInterpolateFromTheStartStateToTheGoal) {
   }
 }
 
-TEST_F(ActionTest, ReversedByActionsUndoTheOriginal) {
+TEST_F(IntervalActionsTest, ReversedByActionsUndoTheOriginal) {
   Node* node = addNode();
   node->setPosition(7, 8);
   node->setScale(0.8f);

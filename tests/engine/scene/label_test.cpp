@@ -104,8 +104,7 @@ TEST_F(LabelTest, TtfSizeComesFromTheTextMetrics) {
   label->inspect(seen);
   EXPECT_EQ(seen.text, "Settings");
 
-  LabelTTF* boxed =
-      LabelTTF::create("a long text", "title.ttf", 20, Size(100, 60), engine::TextAlignment::Left);
+  LabelTTF* boxed = LabelTTF::create("a long text", "title.ttf", 20, Size(100, 60), engine::TextAlignment::Left);
   EXPECT_EQ(boxed->getContentSize(), Size(100, 60));
 }
 

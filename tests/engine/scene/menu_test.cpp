@@ -77,7 +77,7 @@ TEST_F(MenuTest, ATapOnAnItemActivatesItAndOneBesideItIsNotClaimed) {
     Vec2 at;
     bool activates;
   };
-  const Case cases[] = {{{100, 100}, true}, {{85, 80}, true}, {{115, 120}, true},
+  const Case cases[] = {{{100, 100}, true},  {{85, 80}, true},    {{115, 120}, true},
                         {{116, 100}, false}, {{100, 121}, false}, {{10, 10}, false}};
   int presses = 0;
   menuWith(button(kButtonAt, &presses));
@@ -255,10 +255,27 @@ TEST_F(MenuTest, ItemsFromFramesTakeTheNormalPicturesSize) {
   EXPECT_EQ(item->getContentSize(), engine::Size(20, 20));
   EXPECT_EQ(item->getChildrenCount(), 2u);
 
+  auto* image = engine::MenuItemImage::create(kPicture, kPicture);
+  EXPECT_EQ(image->getContentSize(), engine::Size(30, 40));
+
   auto* missing = MenuItemSprite::createWithFrames("gone1.png", "gone2.png");
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->getContentSize(), engine::Size());
   EXPECT_EQ(problemsNaming("gone1.png"), 1);
+}
+
+TEST_F(MenuTest, AlignedItemsAreCentredOnTheMenuOrigin) {
+  int presses = 0;
+  // Items of 30 x 40 points, 5 apart: 130 points tall, 100 wide.
+  Menu* menu = Menu::createWithItems({button({}, &presses), button({}, &presses), button({}, &presses)});
+  menu->alignItemsVertically();
+  std::vector<Vec2> positions;
+  for (engine::Node* item : menu->getChildren()) positions.push_back(item->getPosition());
+  EXPECT_EQ(positions, (std::vector<Vec2>{{0, 45}, {0, 0}, {0, -45}}));
+  menu->alignItemsHorizontally();
+  positions.clear();
+  for (engine::Node* item : menu->getChildren()) positions.push_back(item->getPosition());
+  EXPECT_EQ(positions, (std::vector<Vec2>{{-35, 0}, {0, 0}, {35, 0}}));
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/scene/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/services/Renderer.h"
 #include "support/EngineFixture.h"
 
@@ -90,7 +89,7 @@ TEST_F(ParticleTest, FileSystemEmitsByItsSettingsAndDrawsTintedSquares) {
   for (const auto& square : renderer_.squares) {
     EXPECT_NE(square.texture.find("particles/spark.png"), std::string::npos);
     EXPECT_EQ(square.tint.r, 255);
-    EXPECT_GT(square.tint.g, 51);   // on its way from 0.8 to 0.2 green
+    EXPECT_GT(square.tint.g, 51);  // on its way from 0.8 to 0.2 green
     EXPECT_GT(square.tint.a, 0);
     EXPECT_LT(square.centre.distance({100, 200}), 10.0f);  // within 0.05 s at up to 100 points a second
   }

@@ -1,13 +1,13 @@
-#include "engine/scene/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/services/Renderer.h"
 #include "support/EngineFixture.h"
 
@@ -28,7 +28,7 @@ constexpr float kLowest = kViewSize.height - kContentSize.height;
 
 std::string text(Vec2 v) {
   std::ostringstream out;
-  out << "(" << v.x << ", " << v.y << ")";
+  out << std::setprecision(9) << "(" << v.x << ", " << v.y << ")";
   return out.str();
 }
 
@@ -174,10 +174,13 @@ TEST_F(ScrollViewTest, ScrollLimitsSetFromTheDelegateSettle) {
 
 TEST_F(ScrollViewTest, AnimatedOffsetEndsExactlyOnTheTarget) {
   ScrollView* view = makeView(true);
-  const Vec2 target{0, -123.4f};
+  // From here a plain interpolation would miss the target by a rounding step.
+  const Vec2 start{0, -37.3f}, target{0, -123.4f};
+  view->setContentOffset(start);
+  delegate_.offsets.clear();
   view->setContentOffset(target, true);
   EXPECT_TRUE(view->isAnimating());
-  EXPECT_TRUE(same(view->getContentOffset(), Vec2(0, 0)));
+  EXPECT_TRUE(same(view->getContentOffset(), start));
   EXPECT_TRUE(delegate_.offsets.empty());
 
   step(0.5f);

@@ -38,9 +38,8 @@ TEST_F(SpriteTest, ContentSizeIsTheUntrimmedSizeInPoints) {
     Size size;
   };
   const Case cases[] = {
-      {"pig.png", false, 2.0f, {30, 40}},   {"pig.png", false, 1.0f, {60, 80}},
-      {"plain.png", true, 2.0f, {20, 30}},  {"trimmed.png", true, 2.0f, {20, 20}},
-      {"turned.png", true, 2.0f, {15, 25}}, {"turned.png", true, 1.0f, {30, 50}},
+      {"pig.png", false, 2.0f, {30, 40}},    {"pig.png", false, 1.0f, {60, 80}},   {"plain.png", true, 2.0f, {20, 30}},
+      {"trimmed.png", true, 2.0f, {20, 20}}, {"turned.png", true, 2.0f, {15, 25}}, {"turned.png", true, 1.0f, {30, 50}},
   };
   SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "engine/scene/TableView.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/TableView.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -71,8 +71,8 @@ TEST_F(TransitionTest, HooksRunOnceInOrderAndTheDirectorTakesOverTheIncomingScen
 
   director().replaceScene(Scene::create());
   frame();
-  EXPECT_EQ(journal_, (std::vector<std::string>{"out:enter", "out:exit", "out:cleanup", "in:enter", "in:exit",
-                                                "in:cleanup"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"out:enter", "out:exit", "out:cleanup", "in:enter", "in:exit", "in:cleanup"}));
 }
 
 TEST_F(TransitionTest, TheColourCoversTheOutgoingSceneThenUncoversTheIncomingOne) {
@@ -130,8 +130,8 @@ TEST_F(TransitionTest, AResetMidwayTakesDownTheSceneOnShow) {
   frame();
   step(kFade * 0.75f);
   director().reset();
-  EXPECT_EQ(journal_, (std::vector<std::string>{"out:enter", "out:exit", "out:cleanup", "in:enter", "in:exit",
-                                                "in:cleanup"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"out:enter", "out:exit", "out:cleanup", "in:enter", "in:exit", "in:cleanup"}));
 }
 
 TEST_F(TransitionTest, ANullSceneMakesNoTransition) {
