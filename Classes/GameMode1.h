@@ -179,10 +179,11 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   engine::Sprite* alphaPiece() const;
   GameTipLayer* hud() const;
   static int randomBelow(int range);
-  /// Draws cells (x below 6, y below `rows`) until `fits` accepts one; after
-  /// a bounded number of draws it picks among the fitting cells left, so a
-  /// full board never hangs. False when no cell fits.
-  bool pickCell(int rows, const std::function<bool(int, int)>& fits, int& x, int& y) const;
+  /// Draws cells (a random column, and a random row of the `rowCount` rows
+  /// from `firstRow`) until `fits` accepts one; after a bounded number of
+  /// draws it picks among the fitting cells left, so a full board never
+  /// hangs. False when no cell fits.
+  bool pickCell(int firstRow, int rowCount, const std::function<bool(int, int)>& fits, int& x, int& y) const;
 
   std::unique_ptr<PigContainer> board_;
   engine::RefPtr<engine::Array> movingChain_;
@@ -224,6 +225,11 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void applyLimit();
   void showStarHint();
   void storeResult();
+  void escape(engine::Node* piece, float frameSeconds, unsigned loops, float shrinkSeconds);
   bool noMovesOrSecondsLeft() const;
   int threshold(const char* key) const;
+
+  int levelNumber_ = 0;
+  std::string levelFileName_;
+  bool sheetsLoaded_ = false;
 };

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core fonts-noto-cjk
+  librsvg2-bin fonts-dejavu-core fonts-noto-cjk fonts-wqy-microhei
 )
 
 missing=()

@@ -106,7 +106,6 @@ void Director::end() { pendingEnd_ = true; }
 void Director::setNextScene() {
   Scene* incoming = nextScene_;
   nextScene_ = nullptr;
-  bool runningIsTransition = runningScene_ && runningScene_->isTransition();
   bool incomingIsTransition = incoming->isTransition();
   // A transition takes the outgoing scene off the stage itself.
   if (!incomingIsTransition && runningScene_) {
@@ -116,8 +115,9 @@ void Director::setNextScene() {
   }
   if (runningScene_) runningScene_->release();
   runningScene_ = incoming;  // keeps the reference nextScene_ held
-  // A finished transition has already entered its incoming scene.
-  if (!runningIsTransition) {
+  // A finished transition has already entered its incoming scene; a transition
+  // replaced before it finished has not.
+  if (!runningScene_->isRunning()) {
     runningScene_->onEnter();
     runningScene_->onEnterTransitionDidFinish();
   }

@@ -22,6 +22,7 @@ void Scheduler::schedule(ScheduleCallback callback, const void* target, const st
     existing->useDelay = delay > 0;
     existing->elapsed = 0;
     existing->timesRun = 0;
+    ++existing->generation;
     return;
   }
   Timer timer{target, key, std::move(callback), std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0,
@@ -57,6 +58,9 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
       if (timer.target == target) timer.removed = true;
     }
   }
+  // Forget the pause too: a destroyed node's address may return as a new
+  // node, and the list would otherwise grow with every node that ever left.
+  resumeTarget(target);
   if (!updating_) compact();
 }
 
@@ -91,8 +95,10 @@ size_t Scheduler::count() const {
 }
 
 bool Scheduler::fire(Timer& timer, double dt) {
-  // Returns false once the timer has used up its runs.
+  // Returns false once the timer has used up its runs. A callback that
+  // schedules its own key afresh starts a new count, which is kept.
   timer.elapsed += dt;
+  const unsigned generation = timer.generation;
   if (timer.useDelay) {
     if (timer.elapsed + kTimeSlack < timer.delay) return true;
     double late = timer.elapsed - timer.delay;
@@ -100,6 +106,7 @@ bool Scheduler::fire(Timer& timer, double dt) {
     timer.elapsed = std::max(0.0, late);
     ScheduleCallback callback = timer.callback;  // the callback may replace or remove its own timer
     callback(static_cast<float>(timer.delay + late));
+    if (timer.generation != generation) return true;
     return ++timer.timesRun <= timer.repeat;
   }
   if (timer.interval <= 0) {
@@ -107,6 +114,7 @@ bool Scheduler::fire(Timer& timer, double dt) {
     timer.elapsed = 0;
     ScheduleCallback callback = timer.callback;
     callback(elapsed);
+    if (timer.generation != generation) return true;
     return timer.repeat == kRepeatForever || ++timer.timesRun <= timer.repeat;
   }
   if (timer.elapsed + kTimeSlack < timer.interval) return true;
@@ -117,6 +125,7 @@ bool Scheduler::fire(Timer& timer, double dt) {
   if (timer.elapsed < kTimeSlack * 2) timer.elapsed = 0;
   ScheduleCallback callback = timer.callback;
   callback(elapsed);
+  if (timer.generation != generation) return true;
   return timer.repeat == kRepeatForever || ++timer.timesRun <= timer.repeat;
 }
 

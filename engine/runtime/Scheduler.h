@@ -54,6 +54,7 @@ class Scheduler {
     unsigned timesRun = 0;
     bool useDelay;
     bool removed = false;
+    unsigned generation = 0;  // bumped when the key is scheduled afresh
   };
 
   Timer* find(const void* target, const std::string& key);
