@@ -185,6 +185,7 @@ void Director::dispatchBackKey() {
 }
 
 void Director::reset() {
+  Scene* cleanedUp = runningScene_;  // also on the stack; clean-up hooks must run once
   if (runningScene_) {
     if (runningScene_->isRunning()) {
       runningScene_->onExitTransitionDidStart();
@@ -201,7 +202,7 @@ void Director::reset() {
   std::vector<Scene*> stack;
   stack.swap(sceneStack_);
   for (Scene* scene : stack) {
-    scene->cleanup();
+    if (scene != cleanedUp) scene->cleanup();
     scene->release();
   }
   actionManager_.removeAllActions();

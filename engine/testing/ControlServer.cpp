@@ -133,6 +133,7 @@ int ControlServer::run(std::istream& in, std::ostream& out) {
   while (!quit_ && std::getline(in, line)) {
     out << handleLine(line) << '\n';
     out.flush();
+    if (!out) break;  // nobody reads the answers any more: the session is over
   }
   finish();
   return 0;

@@ -51,8 +51,8 @@ class ControlServer {
   std::string handleLine(std::string_view line);
   /// True once a quit request was answered.
   bool quitRequested() const { return quit_; }
-  /// Answers every line of `in` on `out` (flushed after each) until a quit or
-  /// the end of input; then flushes the store and calls the quit hook. Returns
+  /// Answers every line of `in` on `out` (flushed after each) until a quit,
+  /// the end of input or a failed write; then flushes the store and calls the quit hook. Returns
   /// the process exit status (0).
   int run(std::istream& in, std::ostream& out);
 

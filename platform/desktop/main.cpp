@@ -34,6 +34,24 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void requestStop(int) { gStopRequested = 1; }
+
+// The window system library catches SIGTERM and turns it into a window event,
+// which only the real-time loop reads; every mode sets its own meaning instead.
+// A signal ignored from the start (Ctrl-C in a background job) stays ignored.
+void handleTerminationSignals(void (*handler)(int)) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 /// The desktop's analytics: nothing leaves the machine; each call is a log line.
 class LoggingAnalytics : public engine::Analytics {
  public:
@@ -124,6 +142,7 @@ bool Desktop::screenshot(const std::string& path) {
 }
 
 int Desktop::runControl() {
+  handleTerminationSignals(SIG_DFL);
   // The controller may close its end first; that ends the session instead of the process.
   std::signal(SIGPIPE, SIG_IGN);
   engine::ControlHooks hooks;
@@ -134,6 +153,7 @@ int Desktop::runControl() {
 }
 
 int Desktop::runScreenshot() {
+  handleTerminationSignals(SIG_DFL);
   engine::Director& director = engine::Director::shared();
   const auto frames = static_cast<long long>(*options_.screenshotAt / kFrameSeconds + 0.5);
   for (long long i = 0; i < frames && !director.hasEnded(); ++i) {
@@ -156,9 +176,10 @@ int Desktop::runWindow() {
   events.foreground = [this] { app_->enterForeground(); };
   events.quit = [&running] { running = false; };
 
+  handleTerminationSignals(requestStop);
   const engine::Clock& clock = engine::Services::clock();
   double last = clock.now();
-  while (running && !director.hasEnded()) {
+  while (running && !gStopRequested && !director.hasEnded()) {
     backend_.pollEvents(events);
     const double now = clock.now();
     const double dt = std::clamp(now - last, 0.0, kLongestFrame);

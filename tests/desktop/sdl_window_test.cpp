@@ -17,14 +17,15 @@ constexpr engine::Size kFrame{720, 1280};
 constexpr float kDesignHeight = 320.0f * 1280 / 720;
 
 // The windowed path on SDL's off-screen video driver, which needs no display.
-// SDL's own software renderer keeps the machine's GL drivers out of the test
-// (they are loaded and unloaded at run time, and leak inside).
+// SDL's own software renderer and window surface keep the machine's GL drivers
+// out of the test (they are loaded and unloaded at run time, and leak inside).
 class WindowedBackend : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::setLogToStderr(false);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     desktop::BackendOptions options;
     options.frameSize = kFrame;
     if (!backend_.open(options)) GTEST_SKIP() << "no off-screen video driver here";
@@ -32,6 +33,7 @@ class WindowedBackend : public ::testing::Test {
   void TearDown() override {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     engine::setLogToStderr(true);
   }
   desktop::DesktopBackend backend_;
