@@ -3,6 +3,7 @@
 // Everything needed to build and run actions on nodes.
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/action/Animation.h"
 #include "engine/action/CardinalSpline.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"

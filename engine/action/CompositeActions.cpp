@@ -141,7 +141,9 @@ void Spawn::stop() {
   ActionInterval::stop();
 }
 
-bool Spawn::isDone() const { return std::all_of(finished_.begin(), finished_.end(), [](bool f) { return f; }); }
+bool Spawn::isDone() const {
+  return std::all_of(finished_.begin(), finished_.end(), [](bool f) { return f; });
+}
 
 void Spawn::step(float dt) {
   elapsed_ += dt;

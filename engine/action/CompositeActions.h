@@ -8,6 +8,10 @@
 
 namespace engine {
 
+/// Anything that passes for a finite action pointer (a pointer to any action class, or null).
+template <typename T>
+concept ConvertibleToFiniteAction = std::convertible_to<T, FiniteTimeAction*>;
+
 /// Runs actions one after the other on one timeline.
 ///
 /// Each action starts when the one before it finishes, in the same step, and
@@ -15,13 +19,15 @@ namespace engine {
 /// comes. So a sequence of only a call runs it on the first step, and a delay
 /// of 1 s followed by a call runs the call on the step at which 1 s has passed.
 /// The sequence retains its actions. Its duration is the sum of theirs.
+/// A call may stop the node's actions, remove the node or start new actions:
+/// the steps already due in that frame still run (the node lives until its
+/// actions have been stepped), nothing after; new actions start next frame.
 class Sequence : public ActionInterval {
  public:
   /// A sequence of `actions` in order; null entries are skipped with a log line. Autoreleased.
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   /// `Sequence::create(a, b, c)`: the same, for actions listed as arguments.
-  template <typename... More>
-    requires(std::convertible_to<More, FiniteTimeAction*> && ...)
+  template <ConvertibleToFiniteAction... More>
   static Sequence* create(FiniteTimeAction* first, More... more) {
     return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
   }
@@ -55,8 +61,7 @@ class Spawn : public ActionInterval {
   /// The actions to run together; null entries are skipped with a log line. Autoreleased.
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
   /// `Spawn::create(a, b, c)`: the same, for actions listed as arguments.
-  template <typename... More>
-    requires(std::convertible_to<More, FiniteTimeAction*> && ...)
+  template <ConvertibleToFiniteAction... More>
   static Spawn* create(FiniteTimeAction* first, More... more) {
     return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
   }
@@ -104,7 +109,7 @@ class Repeat : public ActionInterval {
 
   RefPtr<FiniteTimeAction> inner_;
   unsigned times_ = 0;
-  unsigned done_ = 0;         // rounds finished
+  unsigned done_ = 0;        // rounds finished
   double innerElapsed_ = 0;  // time handed to the current round
   unsigned runs_ = 0;
 };

@@ -19,7 +19,8 @@ std::vector<AutoreleasePool*>& poolStack() {
 AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
 
 AutoreleasePool::~AutoreleasePool() {
-  drain();
+  // A pool that goes must leave nothing behind, including what its drains add.
+  while (!objects_.empty()) drain();
   auto& stack = poolStack();
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
@@ -37,12 +38,11 @@ void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {
   // Releasing may delete objects whose destructors autorelease others; those
-  // land in the fresh vector and wait for the next drain.
-  while (!objects_.empty()) {
-    std::vector<Ref*> draining;
-    draining.swap(objects_);
-    for (Ref* object : draining) object->release();
-  }
+  // land in the fresh vector and wait for the next drain, so that a chain of
+  // them cannot hold up the frame.
+  std::vector<Ref*> draining;
+  draining.swap(objects_);
+  for (Ref* object : draining) object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -64,9 +64,8 @@ int weekIndexFromWeekday(int tmWday) { return ((tmWday % kDaysPerWeek) + kDaysPe
 int weekDayFromWeekday(int tmWday) { return weekIndexFromWeekday(tmWday) + 1; }
 
 bool isWebLink(const std::string& url) {
-  bool controlFree = std::none_of(url.begin(), url.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
-  });
+  bool controlFree =
+      std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
   if (!controlFree) return false;
   for (std::string_view scheme : kWebSchemes) {
     if (startsWithIgnoringCase(url, scheme)) return url.size() > scheme.size() && url[scheme.size()] != '/';
@@ -81,8 +80,7 @@ DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(option
 
 DesktopHost::~DesktopHost() { reapLaunchedBrowsers(); }
 
-std::optional<int> DesktopHost::callStaticIntMethod(const std::string&, const std::string& method,
-                                                    const std::string&) {
+std::optional<int> DesktopHost::callStaticIntMethod(const std::string&, const std::string& method, const std::string&) {
   reapLaunchedBrowsers();
   std::tm now = options_.localTime();
   if (method == "getCurrentWeek") return weekIndexFromWeekday(now.tm_wday);
@@ -145,20 +143,22 @@ void DesktopHost::openUrl(const std::string& url) {
   // The launcher gets the link as its one argument, never through a shell; it must not
   // read the control requests on our standard input nor write into our answers.
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
-  std::string program = kBrowserLauncher;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  int error = posix_spawnp(&pid, kBrowserLauncher, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    engine::logProblem(std::string("host: openUrl could not start ") + kBrowserLauncher + ": " + std::strerror(error));
-    return;
+  int error = posix_spawn_file_actions_init(&actions);
+  if (error == 0) {
+    error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
+    if (error == 0) error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
+    std::string program = kBrowserLauncher;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (error == 0) error = posix_spawnp(&pid, kBrowserLauncher, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error == 0) {
+      launched_.push_back(pid);
+      return;
+    }
   }
-  launched_.push_back(pid);
+  engine::logProblem(std::string("host: openUrl could not start ") + kBrowserLauncher + ": " + std::strerror(error));
 }
 
 void DesktopHost::reapLaunchedBrowsers() {

@@ -1,5 +1,3 @@
-#include "platform/desktop/DesktopBackend.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -27,8 +26,7 @@ engine::Size fitWindow(const engine::Size& frame) {
 }
 
 bool validFrame(const engine::Size& frame) {
-  return frame.width >= 1 && frame.height >= 1 && frame.width <= kLargestFrameSide &&
-         frame.height <= kLargestFrameSide;
+  return frame.width >= 1 && frame.height >= 1 && frame.width <= kLargestFrameSide && frame.height <= kLargestFrameSide;
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void InputTranslator::handle(const SDL_Event& event, const engine::Size& windowS
       break;
     case SDL_FINGERDOWN: {
       if (fingers_.count(event.tfinger.fingerId)) break;
-      Finger finger{freeFingerId(), toDesign(event.tfinger.x * windowSize.width,
-                                             event.tfinger.y * windowSize.height, windowSize)};
+      Finger finger{freeFingerId(),
+                    toDesign(event.tfinger.x * windowSize.width, event.tfinger.y * windowSize.height, windowSize)};
       fingers_[event.tfinger.fingerId] = finger;
       touch(events, engine::TouchPhase::Began, finger.id, finger.at);
       break;
@@ -111,8 +111,7 @@ void InputTranslator::handle(const SDL_Event& event, const engine::Size& windowS
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         goBackground(events);
-      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED) {
         goForeground(events);
       }
       break;

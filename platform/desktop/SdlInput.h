@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include <SDL_events.h>
+
+#include <map>
 
 #include "engine/base/Geometry.h"
 #include "platform/desktop/DesktopBackend.h"

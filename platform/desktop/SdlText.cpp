@@ -52,7 +52,8 @@ bool fileExists(const std::string& path) {
 
 bool hasFontExtension(const std::string& name) {
   std::string ext = std::filesystem::path(name).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 
@@ -209,7 +210,6 @@ FontLibrary::FontLibrary() {
     engine::logProblem(std::string("fonts unavailable: ") + TTF_GetError());
     return;
   }
-  fallback_ = findFallback();
   for (const char* path : kDefaultFontPaths) {
     if (fileExists(path)) {
       defaultPath_ = path;
@@ -223,6 +223,12 @@ FontLibrary::~FontLibrary() {
     if (font) TTF_CloseFont(font);
   }
   if (ready_) TTF_Quit();
+}
+
+const FontLibrary::FontFile& FontLibrary::fallback() {
+  if (!fallbackSearched_ && ready_) fallback_ = findFallback();
+  fallbackSearched_ = true;
+  return fallback_;
 }
 
 FontLibrary::FontFile FontLibrary::findFallback() {
@@ -260,9 +266,8 @@ std::string FontLibrary::resolve(const std::string& fontName) {
     // A system font name is expected to miss; a missing font file is worth a line.
     if (path.empty() && hasFontExtension(fontName)) engine::logProblem("font not found: " + fontName);
   }
-  FontFile file = path.empty() ? FontFile{defaultPath_.empty() ? fallback_.path : defaultPath_,
-                                          defaultPath_.empty() ? fallback_.face : 0}
-                               : FontFile{path, 0};
+  FontFile file{path, 0};
+  if (path.empty()) file = defaultPath_.empty() ? fallback() : FontFile{defaultPath_, 0};
   resolved_[fontName] = file;
   return file.path;
 }
@@ -294,8 +299,8 @@ TextLayout FontLibrary::layout(const std::string& text, const std::string& fontN
   TTF_Font* font = open(resolved_[fontName], pixelSize);
   if (!font && !defaultPath_.empty()) font = open({defaultPath_, 0}, pixelSize);
   // One font for the whole text keeps its lines even; the CJK font also has Latin letters.
-  if ((!font || !covers(font, text)) && !fallback_.path.empty()) {
-    if (TTF_Font* fallback = open(fallback_, pixelSize)) font = fallback;
+  if ((!font || !covers(font, text)) && !fallback().path.empty()) {
+    if (TTF_Font* cjk = open(fallback(), pixelSize)) font = cjk;
   }
   if (!font) return result;
 

@@ -25,9 +25,9 @@ struct TextLine {
 struct TextLayout {
   TTF_Font* font = nullptr;  ///< the font the lines are measured in (owned by the library); null: no font
   std::vector<TextLine> lines;
-  int width = 0;       ///< widest line, pixels
-  int height = 0;      ///< first line's font height plus a line skip per further line, pixels
-  int lineSkip = 0;    ///< pixels from one line's top to the next
+  int width = 0;     ///< widest line, pixels
+  int height = 0;    ///< first line's font height plus a line skip per further line, pixels
+  int lineSkip = 0;  ///< pixels from one line's top to the next
 };
 
 /// Finds, opens and caches fonts, and lays out and renders text with them.
@@ -56,7 +56,8 @@ class FontLibrary {
   std::string resolve(const std::string& fontName);
 
   /// The CJK font used for characters the named font lacks ("" when none is installed).
-  const std::string& fallbackPath() const { return fallback_.path; }
+  /// Looked for on first use, which keeps it out of start-up.
+  const std::string& fallbackPath() { return fallback().path; }
 
  private:
   struct FontFile {
@@ -64,10 +65,12 @@ class FontLibrary {
     long face = 0;
   };
   TTF_Font* open(const FontFile& file, int pixelSize);
-  FontFile findFallback();
+  const FontFile& fallback();
+  static FontFile findFallback();
   bool covers(TTF_Font* font, const std::string& text);
 
   bool ready_ = false;
+  bool fallbackSearched_ = false;
   FontFile fallback_;
   std::string defaultPath_;
   std::map<std::string, FontFile> resolved_;

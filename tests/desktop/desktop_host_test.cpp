@@ -1,13 +1,19 @@
-#include "platform/desktop/DesktopHost.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/services/HostOverrides.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -68,8 +74,8 @@ TEST(WeekDays, WeekStartsOnMonday) {
     int weekIndex;
     int weekDay;
   };
-  const Case cases[] = {{1, "Monday", 0, 1},   {2, "Tuesday", 1, 2}, {3, "Wednesday", 2, 3}, {4, "Thursday", 3, 4},
-                        {5, "Friday", 4, 5},   {6, "Saturday", 5, 6}, {0, "Sunday", 6, 7}};
+  const Case cases[] = {{1, "Monday", 0, 1}, {2, "Tuesday", 1, 2},  {3, "Wednesday", 2, 3}, {4, "Thursday", 3, 4},
+                        {5, "Friday", 4, 5}, {6, "Saturday", 5, 6}, {0, "Sunday", 6, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
     EXPECT_EQ(desktop::weekIndexFromWeekday(c.tmWday), c.weekIndex);
@@ -135,6 +141,36 @@ TEST_F(DesktopHostTest, OpenUrlOpensWebLinksOnlyAndLogsTheRest) {
   EXPECT_NE(problems_[0].find("file:///etc/passwd"), std::string::npos);
 }
 
+TEST_F(DesktopHostTest, BrowserLauncherGetsTheLinkAsOneArgumentWithoutAShell) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("snoutdash_fake_browser_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path seen = dir / "seen.txt";
+  fs::remove(seen);
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << seen.string() << ".part\"\nmv \"" << seen.string()
+           << ".part\" \"" << seen.string() << "\"\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+
+  auto host = desktop::makeDesktopHost();
+  const std::string url = "https://example.com/a;b&c=$(id)|`id`";
+  EXPECT_TRUE(host->callStaticVoidMethod(kActivity, "openUrl", "(Ljava/lang/String;)V", url));
+  setenv("PATH", savedPath.c_str(), 1);
+  for (int i = 0; i < 500 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(seen);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "1\n" + url + "\n");
+  EXPECT_TRUE(problems_.empty());
+  host.reset();
+  fs::remove_all(dir);
+}
+
 TEST_F(DesktopHostTest, ShareCopiesTheTextAndLogsIt) {
   EXPECT_TRUE(staticTextMethod("share", "I scored 1200 in Snoutdash!"));
   EXPECT_EQ(copied_, std::vector<std::string>{"I scored 1200 in Snoutdash!"});
@@ -145,9 +181,8 @@ TEST_F(DesktopHostTest, ShareCopiesTheTextAndLogsIt) {
 TEST_F(DesktopHostTest, SignInStateComesBackThroughTheCallbacksNextFrame) {
   std::vector<std::string> delivered;
   for (const char* name : {"nativeShowSignIn", "nativeShowSignOut"}) {
-    engine::HostCallbacks::registerCallback(name, [&delivered, name](const std::string&, int) {
-      delivered.push_back(name);
-    });
+    engine::HostCallbacks::registerCallback(name,
+                                            [&delivered, name](const std::string&, int) { delivered.push_back(name); });
   }
   EXPECT_TRUE(instanceMethod("signInGoogle"));
   EXPECT_TRUE(delivered.empty());  // not inside the game's own call

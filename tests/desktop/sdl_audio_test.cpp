@@ -1,6 +1,5 @@
-#include "platform/desktop/SdlAudio.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/SdlAudio.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ void writeWav(const fs::path& path, double seconds) {
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   putLittleEndian(out, 36 + dataBytes, 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  putLittleEndian(out, 16, 4);              // format chunk size
-  putLittleEndian(out, 1, 2);               // PCM
-  putLittleEndian(out, 1, 2);               // mono
+  putLittleEndian(out, 16, 4);  // format chunk size
+  putLittleEndian(out, 1, 2);   // PCM
+  putLittleEndian(out, 1, 2);   // mono
   putLittleEndian(out, kSampleRate, 4);
   putLittleEndian(out, kSampleRate * 2, 4);  // bytes per second
-  putLittleEndian(out, 2, 2);               // block align
-  putLittleEndian(out, 16, 2);              // bits per sample
+  putLittleEndian(out, 2, 2);                // block align
+  putLittleEndian(out, 16, 2);               // bits per sample
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   putLittleEndian(out, dataBytes, 4);
   for (uint32_t i = 0; i < samples; ++i) putLittleEndian(out, (i / 50) % 2 ? 0x0400 : 0xFC00, 2);
@@ -61,8 +61,8 @@ class MixerAudioTest : public ::testing::Test {
     sink_ = engine::addLogSink([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Problem) problems_.emplace_back(line);
     });
-    dir_ = fs::temp_directory_path() /
-           ("snoutdash_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("snoutdash_audio_" + std::to_string(getpid()) + "_" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     holder_ = desktop::MixerAudio::open(true);
     audio_ = dynamic_cast<desktop::MixerAudio*>(holder_.get());

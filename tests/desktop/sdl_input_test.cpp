@@ -1,5 +1,3 @@
-#include "platform/desktop/SdlInput.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/SdlInput.h"
 
 namespace {
 
@@ -18,10 +17,14 @@ constexpr float kDesignHeight = 320.0f * 1280 / 720;
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -119,14 +122,14 @@ TEST(InputTranslator, WindowPositionsBecomeDesignPointsFromTheBottomLeft) {
       {{360, 640}, 0, 640, {0, 0}},
       {{360, 640}, 360, 0, {320, kDesignHeight}},
       {{360, 640}, 180, 320, {160, kDesignHeight / 2}},
-      {{1000, 640}, 320, 640, {0, 0}},          // the letterbox's corner, not the window's
+      {{1000, 640}, 320, 640, {0, 0}},  // the letterbox's corner, not the window's
       {{1000, 640}, 500, 320, {160, kDesignHeight / 2}},
       {{360, 1000}, 180, 180, {160, kDesignHeight}},
       {{1000, 640}, 100, 320, {-220.0f * 320 / 360, kDesignHeight / 2}},  // on a bar: outside
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " at " +
-                 std::to_string(c.x) + "," + std::to_string(c.y));
+    SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " at " + std::to_string(c.x) +
+                 "," + std::to_string(c.y));
     engine::Vec2 at = input.toDesign(c.x, c.y, c.window);
     EXPECT_NEAR(at.x, c.expected.x, 0.01);
     EXPECT_NEAR(at.y, c.expected.y, 0.01);
@@ -179,8 +182,8 @@ TEST(InputTranslator, BackKeysQuitAndLifecycle) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   input.handle(quit, win, journal.events);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"back", "back", "back", "background", "foreground",
-                                                     "background", "foreground", "quit"}));
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"back", "back", "back", "background", "foreground", "background",
+                                                     "foreground", "quit"}));
 }
 
 TEST(InputTranslator, GoingToTheBackgroundCancelsTouchesStillDown) {

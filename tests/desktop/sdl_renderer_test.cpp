@@ -1,8 +1,7 @@
-#include "platform/desktop/SdlRenderer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/SdlRenderer.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ AffineTransform rotate(float degrees, float x, float y) {
 }
 
 std::string describe(const Color4B& c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
 bool near(const Color4B& got, const Color4B& want, int tolerance) {
@@ -94,11 +94,11 @@ class Picture {
   SDL_Surface* surface_ = nullptr;
 };
 
-#define EXPECT_COLOR(picture, x, y, want)                                                       \
-  do {                                                                                          \
-    Color4B got_ = (picture).at(x, y);                                                          \
-    EXPECT_TRUE(near(got_, want, 3)) << "at design (" << (x) << ", " << (y) << ") got "         \
-                                     << describe(got_) << ", expected " << describe(want);      \
+#define EXPECT_COLOR(picture, x, y, want)                                                                 \
+  do {                                                                                                    \
+    Color4B got_ = (picture).at(x, y);                                                                    \
+    EXPECT_TRUE(near(got_, want, 3)) << "at design (" << (x) << ", " << (y) << ") got " << describe(got_) \
+                                     << ", expected " << describe(want);                                  \
   } while (0)
 
 // Texels per block of the test picture.
@@ -117,8 +117,8 @@ class HeadlessDrawing : public ::testing::Test {
     sink_ = engine::addLogSink([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Problem) problems_.emplace_back(line);
     });
-    dir_ = fs::temp_directory_path() /
-           ("snoutdash_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("snoutdash_render_" + std::to_string(getpid()) + "_" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     writeAtlas();
     desktop::BackendOptions options;
@@ -269,7 +269,7 @@ TEST_F(HeadlessDrawing, NestedClipsIntersectAndPopBack) {
   renderer().drawSolidRect(Rect(0, 0, 320, 480), AffineTransform::identity(), kRed);
   renderer().popClip();
   renderer().drawSolidRect(Rect(0, 0, 320, 40), translate(0, 100), kGreen);  // outer clip only
-  renderer().pushClip(Rect(10, 10, 20, 20));  // outside the outer clip: nothing at all
+  renderer().pushClip(Rect(10, 10, 20, 20));                                 // outside the outer clip: nothing at all
   renderer().drawSolidRect(Rect(0, 0, 320, 480), AffineTransform::identity(), kBlue);
   renderer().popClip();
   renderer().popClip();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -46,7 +47,7 @@ TEST_F(WindowedBackend, ScreenshotHoldsTheWholeFrameAfterPresent) {
   renderer.endFrame();
   backend_.present();
 
-  fs::path path = fs::temp_directory_path() / "snoutdash_window_frame.png";
+  fs::path path = fs::temp_directory_path() / ("snoutdash_window_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(backend_.screenshot(path.string()));
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   ASSERT_NE(loaded, nullptr);

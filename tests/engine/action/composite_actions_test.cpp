@@ -1,11 +1,10 @@
-#include "engine/action/CompositeActions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "action_fixture.h"
+#include "engine/action/CompositeActions.h"
 
 namespace {
 
@@ -65,12 +64,9 @@ TEST_F(CompositeActionsTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     Frames calls;
   };
   const Case cases[] = {
-      {kFrame, {0.1f, 0.1f, 0.1f}, {6, 12, 18}},
-      {0.07f, {0.1f, 0.1f, 0.1f}, {2, 3, 5}},
-      {0.25f, {0.1f, 0.1f, 0.1f}, {1, 1, 2}},
-      {kFrame, {1.0f, 0.4f}, {60, 84}},
-      {0.1f, {0.0f, 0.05f, 0.0f}, {1, 1, 1}},
-      {0.3f, {1.0f, 1.0f, 1.0f}, {4, 7, 10}},
+      {kFrame, {0.1f, 0.1f, 0.1f}, {6, 12, 18}}, {0.07f, {0.1f, 0.1f, 0.1f}, {2, 3, 5}},
+      {0.25f, {0.1f, 0.1f, 0.1f}, {1, 1, 2}},    {kFrame, {1.0f, 0.4f}, {60, 84}},
+      {0.1f, {0.0f, 0.05f, 0.0f}, {1, 1, 1}},    {0.3f, {1.0f, 1.0f, 1.0f}, {4, 7, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dt " << c.dt);
@@ -164,9 +160,9 @@ TEST_F(CompositeActionsTest, SpawnRunsItsActionsTogetherAndEndsWithTheLongest) {
 TEST_F(CompositeActionsTest, SpawnInsideASequenceGetsTheLeftover) {
   Frames ran;
   Node* node = addNode();
-  node->runAction(Sequence::create(
-      DelayTime::create(0.3f), engine::Spawn::create(engine::MoveBy::create(0.2f, {10, 0}), noteFrame(ran)),
-      noteFrame(ran)));
+  node->runAction(Sequence::create(DelayTime::create(0.3f),
+                                   engine::Spawn::create(engine::MoveBy::create(0.2f, {10, 0}), noteFrame(ran)),
+                                   noteFrame(ran)));
   frame(0.4f);
   EXPECT_NEAR(node->getPositionX(), 5.0f, 1e-4f);
   EXPECT_EQ(ran, Frames{1});
@@ -195,9 +191,9 @@ TEST_F(CompositeActionsTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
     SCOPED_TRACE(c.name);
     Frames ran;
     Node* node = addNode();
-    FiniteTimeAction* round = c.delay > 0 ? static_cast<FiniteTimeAction*>(Sequence::create(
-                                                DelayTime::create(c.delay), noteFrame(ran)))
-                                          : noteFrame(ran);
+    FiniteTimeAction* round =
+        c.delay > 0 ? static_cast<FiniteTimeAction*>(Sequence::create(DelayTime::create(c.delay), noteFrame(ran)))
+                    : noteFrame(ran);
     unsigned long start = director().frameCount();
     node->runAction(engine::Repeat::create(round, c.times));
     int took = framesUntilIdle(node, c.dt, 1000);
@@ -252,8 +248,8 @@ TEST_F(CompositeActionsTest, CallThatStopsAllActionsEndsTheRepeat) {
   Frames ran;
   Node* node = addNode();
   node->runAction(engine::RotateBy::create(10, 90));
-  node->runAction(engine::RepeatForever::create(Sequence::create(
-      DelayTime::create(0.1f), noteFrame(ran), CallFunc::create([node] { node->stopAllActions(); }))));
+  node->runAction(engine::RepeatForever::create(
+      Sequence::create(DelayTime::create(0.1f), noteFrame(ran), CallFunc::create([node] { node->stopAllActions(); }))));
   frames(60);
   EXPECT_EQ(ran, Frames{6});
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
@@ -324,10 +320,10 @@ TEST_F(CompositeActionsTest, ClonedCompositesRunIndependentlyOnAnotherNode) {
   Node* first = addNode();
   Node* second = addNode();
   second->setPosition(100, 100);
-  auto* original = Sequence::create(
-      engine::MoveBy::create(0.1f, {10, 0}),
-      engine::Spawn::create(engine::Repeat::create(engine::MoveBy::create(0.1f, {0, 10}), 2),
-                            engine::RepeatForever::create(engine::RotateBy::create(0.2f, 90))));
+  auto* original =
+      Sequence::create(engine::MoveBy::create(0.1f, {10, 0}),
+                       engine::Spawn::create(engine::Repeat::create(engine::MoveBy::create(0.1f, {0, 10}), 2),
+                                             engine::RepeatForever::create(engine::RotateBy::create(0.2f, 90))));
   first->runAction(original);
   frames(3);
   second->runAction(original->clone());

@@ -1,11 +1,10 @@
-#include "engine/action/EaseActions.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "action_fixture.h"
+#include "engine/action/EaseActions.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ TEST_F(EaseActionsTest, EasesReshapeProgressButKeepTheDuration) {
   struct Case {
     std::string name;
     std::function<ActionInterval*()> make;
-    float at;     // seconds
-    float x;      // where the node is then
+    float at;  // seconds
+    float x;   // where the node is then
   };
   const Case cases[] = {
       {"in, rate 2, half way", [] { return engine::EaseIn::create(moveRight(), 2); }, 0.5f, 25},

@@ -1,5 +1,3 @@
-#include "engine/action/InstantActions.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "engine/action/InstantActions.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ TEST_F(InstantActionsTest, ShowHideAndPlaceApplyOnTheNextFrame) {
   const Case cases[] = {
       {"Show", [] { return engine::Show::create(); }, false, true, {1, 2}},
       {"Hide", [] { return engine::Hide::create(); }, true, false, {1, 2}},
-      {"Place", [] { return engine::Place::create({-40, 560}); }, true, true, {-40, 560}},
-      {"Place a clone", [] { return engine::Place::create({9, 9})->clone(); }, false, false, {9, 9}},
+      {"Place", [] { return engine::Place::create(engine::Vec2(-40, 560)); }, true, true, {-40, 560}},
+      {"Place a clone", [] { return engine::Place::create(engine::Vec2(9, 9))->clone(); }, false, false, {9, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

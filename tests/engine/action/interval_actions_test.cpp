@@ -1,11 +1,10 @@
-#include "engine/action/IntervalActions.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "action_fixture.h"
+#include "engine/action/IntervalActions.h"
 
 namespace {
 
@@ -60,8 +59,8 @@ TEST_F(IntervalActionsTest, PropertyActionsInterpolateFromTheStartStateToTheGoal
     Look end;
   };
   const Case cases[] = {
-      {"MoveTo", at({0, 0}), [] { return engine::MoveTo::create(1, {100, 50}); }, at({50, 25}), at({100, 50})},
-      {"MoveBy", at({5, 5}), [] { return engine::MoveBy::create(1, {10, -20}); }, at({10, -5}), at({15, -15})},
+      {"MoveTo", at({0, 0}), [] { return engine::MoveTo::create(1, Vec2(100, 50)); }, at({50, 25}), at({100, 50})},
+      {"MoveBy", at({5, 5}), [] { return engine::MoveBy::create(1, Vec2(10, -20)); }, at({10, -5}), at({15, -15})},
       {"ScaleTo one factor", scaled(1, 1), [] { return engine::ScaleTo::create(1, 2); }, scaled(1.5f, 1.5f),
        scaled(2, 2)},
       {"ScaleTo x and y", scaled(1, 1), [] { return engine::ScaleTo::create(1, 1.1f, 0.9f); }, scaled(1.05f, 0.95f),
@@ -70,30 +69,26 @@ TEST_F(IntervalActionsTest, PropertyActionsInterpolateFromTheStartStateToTheGoal
        scaled(1, 1)},
       {"ScaleBy x and y", scaled(2, 1), [] { return engine::ScaleBy::create(1, 0.5f, 3); }, scaled(1.5f, 2),
        scaled(1, 3)},
-      {"FadeIn starts from transparent", faded(200), [] { return engine::FadeIn::create(1); }, faded(128),
-       faded(255)},
+      {"FadeIn starts from transparent", faded(200), [] { return engine::FadeIn::create(1); }, faded(128), faded(255)},
       {"FadeOut starts from opaque", faded(40), [] { return engine::FadeOut::create(1); }, faded(128), faded(0)},
       {"FadeTo from the current opacity", faded(250), [] { return engine::FadeTo::create(1, 50); }, faded(150),
        faded(50)},
       {"RotateTo clockwise", turned(0), [] { return engine::RotateTo::create(1, 30); }, turned(15), turned(30)},
-      {"RotateTo anticlockwise", turned(30), [] { return engine::RotateTo::create(1, -30); }, turned(0),
-       turned(-30)},
-      {"RotateTo across 360", turned(350), [] { return engine::RotateTo::create(1, 10); }, turned(360),
-       turned(10)},
-      {"RotateTo back across 0", turned(10), [] { return engine::RotateTo::create(1, 350); }, turned(0),
-       turned(350)},
+      {"RotateTo anticlockwise", turned(30), [] { return engine::RotateTo::create(1, -30); }, turned(0), turned(-30)},
+      {"RotateTo across 360", turned(350), [] { return engine::RotateTo::create(1, 10); }, turned(360), turned(10)},
+      {"RotateTo back across 0", turned(10), [] { return engine::RotateTo::create(1, 350); }, turned(0), turned(350)},
       {"RotateTo 270 is a quarter back", turned(0), [] { return engine::RotateTo::create(1, 270); }, turned(-45),
        turned(270)},
       {"RotateTo from several turns", turned(765), [] { return engine::RotateTo::create(1, 0); }, turned(22.5f),
        turned(0)},
-      {"RotateTo from below zero", turned(-30), [] { return engine::RotateTo::create(1, 30); }, turned(0),
-       turned(30)},
-      {"RotateBy a full turn", turned(10), [] { return engine::RotateBy::create(1, 360); }, turned(190),
-       turned(370)},
-      {"RotateBy anticlockwise", turned(0), [] { return engine::RotateBy::create(1, -90); }, turned(-45),
-       turned(-90)},
-      {"DelayTime changes nothing", {{3, 4}, 2, 2, 9, 7}, [] { return engine::DelayTime::create(1); },
-       {{3, 4}, 2, 2, 9, 7}, {{3, 4}, 2, 2, 9, 7}},
+      {"RotateTo from below zero", turned(-30), [] { return engine::RotateTo::create(1, 30); }, turned(0), turned(30)},
+      {"RotateBy a full turn", turned(10), [] { return engine::RotateBy::create(1, 360); }, turned(190), turned(370)},
+      {"RotateBy anticlockwise", turned(0), [] { return engine::RotateBy::create(1, -90); }, turned(-45), turned(-90)},
+      {"DelayTime changes nothing",
+       {{3, 4}, 2, 2, 9, 7},
+       [] { return engine::DelayTime::create(1); },
+       {{3, 4}, 2, 2, 9, 7},
+       {{3, 4}, 2, 2, 9, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

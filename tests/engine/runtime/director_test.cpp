@@ -261,6 +261,18 @@ TEST_F(DirectorTest, AutoreleasedObjectLivesUntilTheFrameEnds) {
   EXPECT_EQ(take(), Journal{"released"});
 }
 
+TEST_F(DirectorTest, CreatedNodesBelongToThePoolUntilAParentTakesThem) {
+  engine::RefPtr<Scene> scene = Scene::create();
+  Node* node = Node::create();
+  EXPECT_TRUE(engine::AutoreleasePool::current().contains(node));
+  EXPECT_EQ(node->referenceCount(), 1u);
+  scene->addChild(node);
+  EXPECT_EQ(node->referenceCount(), 2u);
+  frame();
+  EXPECT_EQ(node->referenceCount(), 1u) << "the parent is the owner now";
+  EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
 TEST_F(DirectorTest, BackKeyGoesToEveryLayerOfTheRunningSceneThatEnabledIt) {
   ProbeLayer* a = probe("a");
   ProbeLayer* b = probe("b");

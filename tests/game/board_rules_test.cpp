@@ -1,0 +1,689 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BanLayer.h"
+#include "GameLoseLayer.h"
+#include "GameTipLayer.h"
+#include "GameWinLayer.h"
+#include "LevelTarget.h"
+#include "PauseLayer.h"
+#include "RetryLayer.h"
+#include "board_fixture.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using testing_support::BoardTest;
+using testing_support::Picture;
+
+/// A board without runs; the red pig beside the alpha piece can be nudged to and fro without making one.
+const Picture kQuiet = {"Y B Y B Y B",  // y = 7
+                        "G P G P G P",  //
+                        "Y B Y B Y B",  //
+                        "G P G P G P",  //
+                        "Y B Y B Y B",  //
+                        "G P G P G P",  //
+                        "Y B Y B Y B",  //
+                        "G P G P R A"};  // y = 0
+
+/// The quiet board with some rows replaced (by row number y).
+Picture withRows(std::map<int, std::string> rows) {
+  Picture picture = kQuiet;
+  for (auto& [y, row] : rows) picture[PigContainer::kRows - 1 - y] = row;
+  return picture;
+}
+
+class BoardRulesTest : public BoardTest {
+ protected:
+  /// Slides the pig beside the alpha piece into it: a move that makes no run on the quiet rows.
+  void nudge() {
+    for (int x = 0; x < PigContainer::kColumns; ++x) {
+      for (int y = 0; y < PigContainer::kRows; ++y) {
+        if (!at(x, y) || at(x, y)->getTag() != GameMode1::kAlphaTag) continue;
+        if (x > 0) {
+          swipe(x - 1, y, Pig::kRight);
+        } else {
+          swipe(x + 1, y, Pig::kLeft);
+        }
+        return;
+      }
+    }
+  }
+
+  std::string cell(int x, int y) const { return testing_support::cellOfPiece(at(x, y)); }
+
+  int countCells(const std::string& wanted) const {
+    int n = 0;
+    for (const std::string& row : layer_->picture()) {
+      for (const std::string& c : testing_support::cellsOf(row)) n += c == wanted;
+    }
+    return n;
+  }
+
+  std::vector<std::string> particles() const {
+    std::vector<std::string> files;
+    for (engine::Node* child : layer_->getChildren()) {
+      if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) files.push_back(system->getFileName());
+    }
+    return files;
+  }
+
+  /// The number on the combo sign now rising, or 0 when none is shown.
+  int comboSign() const {
+    for (engine::Node* child : layer_->getChildren()) {
+      auto* sprite = dynamic_cast<engine::Sprite*>(child);
+      if (!sprite || sprite->getDisplayName() != "targetcombo.png" || sprite->getChildren().empty()) continue;
+      auto* label = dynamic_cast<engine::LabelAtlas*>(sprite->getChildren()[0]);
+      if (label) return std::stoi(label->getString());
+    }
+    return 0;
+  }
+
+  GameTipLayer* hud() const { return dynamic_cast<GameTipLayer*>(layer_->getChildByTag(GameMode1::kHudTag)); }
+};
+
+// ---------------------------------------------------------------- moves
+
+TEST_F(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
+  start(level(20, {{"score", 100}}), {"Y B Y B Y B",
+                                     "G P G P G P",
+                                     "Y B Y 1 Y B",
+                                     "G P G P G P",
+                                     "Y F Y A Y B",
+                                     "G P G P G P",
+                                     "Y B Y . Y B",
+                                     "W r# M B R B"});
+  struct Case {
+    int x, y, direction;
+    bool movable;
+    const char* why;
+  };
+  const Case cases[] = {
+      {2, 3, Pig::kRight, true, "next to the alpha piece"},
+      {0, 3, Pig::kRight, false, "a fence between"},
+      {5, 3, Pig::kLeft, true, "the fence lies beyond the alpha piece"},
+      {3, 6, Pig::kDown, false, "a stone between"},
+      {3, 2, Pig::kUp, true, "the stone lies beyond the alpha piece"},
+      {3, 0, Pig::kUp, false, "a hole between"},
+      {2, 3, Pig::kLeft, false, "away from the alpha piece"},
+      {0, 0, Pig::kRight, false, "no alpha piece in the line"},
+      {3, 7, Pig::kUp, false, "at the edge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(layer_->isMovable(c.direction, c.x, c.y), c.movable);
+  }
+}
+
+TEST_F(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
+  start(level(20, {{"score", 100}}), kQuiet);
+  swipe(2, 0, Pig::kLeft);
+  step(0.2f);
+  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"pig_touch.m4a"});
+  EXPECT_EQ(layer_->picture(), kQuiet);
+  EXPECT_EQ(counter(), "20") << "a refused swipe costs no move";
+  EXPECT_FALSE(layer_->isBusy());
+}
+
+TEST_F(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {
+  Picture picture = withRows({{0, "W r# M B R A"}});
+  start(level(20, {{"score", 100}}), picture);
+  swipe(1, 0, Pig::kRight);
+  swipe(2, 0, Pig::kLeft);  // during the slide: ignored
+  Picture moved = withRows({{0, "W A r# M B R"}});
+  EXPECT_EQ(layer_->picture(), moved) << "the grid holds the final cells at once";
+  EXPECT_TRUE(layer_->isBusy());
+  step(0.1f);
+  frame();
+  EXPECT_EQ(layer_->picture(), moved);
+  EXPECT_FALSE(layer_->isBusy()) << "a move without a run opens the lock at once";
+  EXPECT_EQ(counter(), "19");
+  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"pig_move.ogg"});
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    SCOPED_TRACE("column " + std::to_string(x));
+    EXPECT_EQ(at(x, 0)->getPosition(), layer_->cellCentre(x, 0));
+  }
+  EXPECT_EQ(pigAt(2, 0)->getX(), 2);
+  EXPECT_EQ(pigAt(2, 0)->getLevel(), Pig::kChained) << "a chained pig slides like any other";
+}
+
+// ---------------------------------------------------------------- scoring
+
+/// A red pig above the alpha piece that, swiped down, completes a run of three in row 3.
+const Picture kRunOfThree = withRows({{4, "R P G P G P"}, {3, "A R R B Y B"}});
+// What the refill after that run brings, so that no cascade follows.
+const std::deque<int> kRefillAfterRun = {4, 5, 4};
+
+TEST_F(BoardRulesTest, TheComboRunsAcrossMovesThatClearAndFallsBackOnOneThatDoesNot) {
+  start(level(20, {{"score", 100000}}));
+  struct Move {
+    Picture picture;
+    std::deque<int> refill;
+    int gain;
+    int sign;  // the combo sign's number, 0 for none
+  };
+  const Picture runOfFive = withRows({{4, "G P R P G P"}, {3, "R R A R R B"}});
+  const Move moves[] = {
+      {kRunOfThree, kRefillAfterRun, 150, 0},
+      {kRunOfThree, kRefillAfterRun, 300, 2},
+      {runOfFive, {4, 5, 4, 5}, 750, 3},
+  };
+  int score = 0;
+  for (const Move& move : moves) {
+    SCOPED_TRACE("a clear worth " + std::to_string(move.gain));
+    layer_->setPicture(move.picture);
+    layer_->refillColours = move.refill;
+    for (int x = 0; x < PigContainer::kColumns; ++x) {
+      if (at(x, 4) && at(x, 3) && at(x, 3)->getTag() == GameMode1::kAlphaTag) swipe(x, 4, Pig::kDown);
+    }
+    step(0.15f);
+    score += move.gain;
+    EXPECT_EQ(layer_->getScore(), score);
+    EXPECT_EQ(hud()->getScore(), score) << "the HUD counts up to the score";
+    EXPECT_EQ(comboSign(), move.sign);
+    settle();
+  }
+  EXPECT_EQ(countCells("S"), 1) << "the run of five dropped a free booster";
+
+  // A move that clears nothing ends the combo; the next run starts from 150 again.
+  layer_->setPicture(kQuiet);
+  nudge();
+  settle();
+  EXPECT_EQ(layer_->getCombo(), 0);
+  layer_->setPicture(kRunOfThree);
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(0.15f);
+  EXPECT_EQ(layer_->getScore(), score + 150);
+}
+
+TEST_F(BoardRulesTest, BoundPigsLoseABindingPerClearAndCountOnlyWhenTheyLeave) {
+  struct Case {
+    const char* bound;  // the three pigs of the run
+    int clears;
+    int score;
+    const char* particle;
+  };
+  const Case cases[] = {{"r", 2, 450, "chain1.plist"}, {"r#", 3, 900, "chain2.plist"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    std::string b = c.bound;
+    start(level(20, {{"score", 100000}, {"red", 3}}),
+          withRows({{4, b + " P G P G P"}, {3, "A " + b + " " + b + " B Y B"}}));
+    layer_->refillColours = kRefillAfterRun;
+    swipe(0, 4, Pig::kDown);
+    step(0.15f);
+    EXPECT_EQ(layer_->getScore(), 150);
+    std::string after = c.clears == 2 ? "R~" : "r";
+    EXPECT_EQ(cell(0, 3), after);
+    EXPECT_EQ(cell(2, 3), after);
+    EXPECT_EQ(pigAt(1, 3)->getChildByTag(Pig::kBindingTag) != nullptr, c.clears == 3);
+    EXPECT_EQ(particles(), std::vector<std::string>(3, c.particle));
+    EXPECT_EQ(layer_->getTarget()->red, 3) << "a pig that only loses a binding is not counted";
+    settle();
+    EXPECT_EQ(layer_->getScore(), c.score);
+    EXPECT_EQ(layer_->getTarget()->red, 0);
+    EXPECT_EQ(layer_->getCombo(), c.clears);
+    director().reset();
+  }
+}
+
+TEST_F(BoardRulesTest, AStoneIsHitOncePerQueuedNeighbourAndItsLastHitEmptiesTheCell) {
+  // An L of five reds; the stone in its inner corner touches two of them.
+  struct Case {
+    char corner;
+    const char* cornerAfter;
+    std::vector<std::string> particles;
+  };
+  const Case cases[] = {{'3', "1", {"Stone3.plist", "Stone1.plist", "Stone2.plist"}},
+                        {'1', ".", {"Stone1.plist", "Stone1.plist"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("corner stone ") + c.corner);
+    start(level(20, {{"score", 100000}}), withRows({{5, "R B Y B Y B"},
+                                                    {4, std::string("R ") + c.corner + " G P G P"},
+                                                    {3, "R R R B Y B"},
+                                                    {2, "G 1 G P G P"}}));
+    nudge();
+    step(0.15f);
+    EXPECT_EQ(cell(1, 4), c.cornerAfter);
+    if (auto* stone = dynamic_cast<Stone*>(at(1, 4))) EXPECT_EQ(stone->getDisplayName(), "stone1.png");
+    EXPECT_EQ(cell(1, 2), ".") << "the stone below took its last hit";
+    EXPECT_EQ(particles(), c.particles);
+    settle();
+    EXPECT_NE(pigAt(1, 2), nullptr) << "the emptied cell is filled again";
+    director().reset();
+  }
+}
+
+TEST_F(BoardRulesTest, BigClearsDropAFreeBoosterInTheFirstEmptyCellOfTheRefill) {
+  struct Case {
+    const char* name;
+    std::map<int, std::string> rows;
+    bool booster;
+    int x, y;  // where it lands
+  };
+  const Case cases[] = {
+      {"8 pigs in two runs", {{5, "G G G G Y B"}, {3, "R R R R Y B"}}, true, 0, 6},
+      {"6 pigs of two colours", {{5, "G G G P Y B"}, {3, "R R R B Y B"}}, false, 0, 0},
+      {"a run of five", {{3, "R R R R R B"}}, true, 0, 7},
+      {"an L of five", {{5, "R B Y B Y B"}, {4, "R P G P G P"}, {3, "R R R B Y B"}}, true, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(level(20, {{"score", 100000}}), withRows(c.rows));
+    nudge();
+    step(0.1f + 1.05f);  // the slide, the clear, and the refill that follows it
+    EXPECT_EQ(countCells("S"), c.booster ? 1 : 0);
+    if (c.booster) {
+      EXPECT_EQ(cell(c.x, c.y), "S");
+      auto* booster = dynamic_cast<Props*>(at(c.x, c.y));
+      ASSERT_NE(booster, nullptr);
+      EXPECT_EQ(booster->getDisplayName(), "prop_1.png");
+    }
+    director().reset();
+  }
+}
+
+// ---------------------------------------------------------------- special pigs
+
+TEST_F(BoardRulesTest, CountPigsTickOnEverySwipeAndPetrifyWhenTheyRunOut) {
+  start(level(20, {{"score", 100000}}), withRows({{5, "Y B R2 B Y B"}}));
+  swipe(2, 0, Pig::kLeft);  // refused: no tick
+  step(0.2f);
+  EXPECT_EQ(cell(2, 5), "R2");
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(cell(2, 5), "R1");
+  EXPECT_EQ(dynamic_cast<engine::Sprite*>(pigAt(2, 5)->getChildByTag(Pig::kNoseTag))->getDisplayName(), "bizi1.png");
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(cell(2, 5), "Z");
+  EXPECT_EQ(at(2, 5)->getTag(), Fence::kTagBase);
+  EXPECT_EQ(layer_->countPigsOnBoard(), 0);
+  EXPECT_FALSE(layer_->isMovable(Pig::kUp, 2, 4)) << "a petrified pig blocks like a fence";
+}
+
+TEST_F(BoardRulesTest, ALevelStartsWithTwoCountPigsAndTheRefillBringsTheRest) {
+  ValueMap file = level(20, {{"score", 100000}});
+  file["count_pig"] = 3;
+  start(file);
+  EXPECT_EQ(countCells("R15") + countCells("Y15") + countCells("B15") + countCells("G15") + countCells("P15"), 2);
+  EXPECT_EQ(layer_->countPigsToAdd(), 1);
+
+  // One of two count pigs is cleared: the refill brings the third.
+  layer_->setPicture(withRows({{6, "G P G P G15 P"}, {4, "R15 P G P G P"}, {3, "A R R B Y B"}}));
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  settle();
+  EXPECT_EQ(cell(4, 6), "G14") << "the survivor ticked with the move";
+  EXPECT_EQ(countCells("G15") + countCells("P15"), 1) << "the first refilled pig became the new count pig";
+  EXPECT_EQ(layer_->countPigsToAdd(), 0);
+}
+
+TEST_F(BoardRulesTest, AWhitePigThatFallsIntoRowZeroIsCollectedAfterTheRunAways) {
+  start(level(20, {{"score", 100000}, {"white", 2}}), withRows({{1, "Y W Y B Y B"}, {0, "R R R P Y A"}}));
+  nudge();
+  step(0.15f);
+  EXPECT_EQ(layer_->getScore(), 150);
+  step(1.0f);
+  EXPECT_EQ(cell(1, 0), "W") << "the white pig fell into row 0";
+  EXPECT_EQ(layer_->getTarget()->white, 2);
+  EXPECT_TRUE(layer_->isBusy());
+  step(0.5f);
+  EXPECT_EQ(layer_->getTarget()->white, 1) << "collected 0.2 s after the run-aways";
+  EXPECT_EQ(layer_->whitePigsOnList(), 0);
+  settle();
+  EXPECT_NE(cell(1, 0), "W");
+  EXPECT_NE(cell(1, 0), ".");
+  EXPECT_EQ(layer_->getScore(), 150) << "a white pig scores nothing";
+}
+
+TEST_F(BoardRulesTest, AWhitePigSlidIntoRowZeroKeepsTheLockUntilItsRefillSettles) {
+  start(level(20, {{"score", 100000}, {"white", 1}}), withRows({{1, "Y B Y B Y W"}}));
+  swipe(5, 1, Pig::kDown);
+  step(0.15f);
+  EXPECT_EQ(layer_->getTarget()->white, 0);
+  EXPECT_TRUE(layer_->getTarget()->whiteDone);
+  EXPECT_TRUE(layer_->isBusy()) << "the refill of the white pig's cell is still to come";
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(counter(), "19") << "no move is taken while the lock holds";
+  settle();
+  EXPECT_EQ(cell(5, 0), "A") << "the alpha piece fell into the emptied cell";
+}
+
+TEST_F(BoardRulesTest, EveryFifteenthMoveLetsTheNextRefillDropAWhitePig) {
+  start(level(30, {{"score", 100000}, {"white", 3}}), kQuiet);
+  for (int move = 1; move <= 15; ++move) {
+    EXPECT_FALSE(layer_->whiteDropDue()) << "before move " << move;
+    nudge();
+    step(0.2f);
+  }
+  EXPECT_TRUE(layer_->whiteDropDue());
+  layer_->setPicture(withRows({{3, "R R R B Y B"}}));
+  layer_->refillColours = {0, 5, 4};
+  nudge();
+  step(0.1f + 1.05f);
+  EXPECT_EQ(countCells("W"), 1);
+  EXPECT_EQ(cell(0, 7), "W") << "the first refilled cell";
+  EXPECT_FALSE(layer_->whiteDropDue());
+  EXPECT_EQ(layer_->whitePigsOnList(), 1);
+}
+
+// ---------------------------------------------------------------- boosters
+
+TEST_F(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
+  struct Case {
+    const char* name;
+    Picture picture;
+    int bx, by;
+    int cleared;  // pieces queued
+    std::vector<std::pair<int, int>> emptied;
+  };
+  const Case cases[] = {
+      {"square in a corner", withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}), 0, 0, 3, {{1, 0}, {0, 1}, {1, 1}}},
+      {"square beside a fence and the alpha piece", withRows({{1, "Y B Y B F B"}, {0, "G P G P S A"}}), 4, 0, 4,
+       {{3, 0}, {3, 1}, {5, 1}}},
+      {"cross", withRows({{3, "Y W X B F B"}}), 2, 3, 10, {{0, 3}, {3, 3}, {5, 3}, {2, 0}, {2, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(level(20, {{"score", 100000}, {"props1", 2}, {"props3", 2}}), c.picture);
+    layer_->propsEffect(at(c.bx, c.by)->getTag(), at(c.bx, c.by));
+    EXPECT_EQ(cell(c.bx, c.by), ".") << "the booster is used up";
+    for (auto [x, y] : c.emptied) EXPECT_EQ(cell(x, y), ".") << x << "," << y;
+    EXPECT_EQ(layer_->getScore(), c.cleared * 50);
+    EXPECT_EQ(counter(), "20");
+    settle();
+    EXPECT_EQ(countCells("S"), 0) << "a booster's clear earns no free booster";
+    EXPECT_EQ(countCells("."), 0);
+    director().reset();
+  }
+}
+
+TEST_F(BoardRulesTest, ACrossTakesOneBindingOffAChainedPigAndHitsNoStone) {
+  start(level(20, {{"score", 100000}, {"props3", 1}}), withRows({{3, "Y r# X B 2 B"}}));
+  layer_->propsEffect(at(2, 3)->getTag(), at(2, 3));
+  EXPECT_EQ(cell(1, 3), "r") << "chained became roped";
+  EXPECT_EQ(cell(4, 3), "2") << "boosters do not crack stones";
+  EXPECT_TRUE(layer_->getTarget()->props3Done);
+  settle();
+  EXPECT_EQ(cell(4, 3), "2");
+}
+
+TEST_F(BoardRulesTest, AMagicBoosterClearsEveryPigOfOneColour) {
+  start(level(20, {{"score", 100000}, {"props2", 1}}), withRows({{2, "G P M P G P"}}));
+  std::map<std::string, int> before;
+  for (const char* colour : {"Y", "B", "G", "P", "R"}) before[colour] = countCells(colour);
+  layer_->propsEffect(at(2, 2)->getTag(), at(2, 2));
+  int vanished = 0;
+  std::string colour;
+  for (auto& [name, count] : before) {
+    if (countCells(name) == 0 && count > 0) {
+      colour = name;
+      vanished = count;
+    } else {
+      EXPECT_EQ(countCells(name), count) << name;
+    }
+  }
+  ASSERT_FALSE(colour.empty()) << "one colour is gone";
+  EXPECT_EQ(layer_->getScore(), vanished * 50);
+}
+
+TEST_F(BoardRulesTest, AMagicBoosterThatFindsNothingOpensTheLockAndIsUsedUp) {
+  start(level(20, {{"score", 100000}}), {"W F W F W F",
+                                        "F W F W F W",
+                                        "W F W F W F",
+                                        "F W F W F W",
+                                        "W F W F W F",
+                                        "F W F W F W",
+                                        "W F W F W F",
+                                        "F W M W F A"});
+  layer_->propsEffect(at(2, 0)->getTag(), at(2, 0));
+  EXPECT_FALSE(layer_->isBusy());
+  EXPECT_EQ(cell(2, 0), ".");
+  EXPECT_EQ(layer_->getScore(), 0);
+  EXPECT_EQ(layer_->getCombo(), 0);
+}
+
+TEST_F(BoardRulesTest, ATapFiresABoosterButNotWhileTheBoardIsBusy) {
+  start(level(20, {{"score", 100000}, {"props1", 1}}), withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}));
+  nudge();  // the board is busy for the slide
+  engine::Vec2 booster = layer_->cellCentre(0, 0);
+  tap(booster.x, booster.y);
+  EXPECT_EQ(cell(0, 0), "S") << "ignored while busy";
+  step(0.2f);
+  tap(booster.x, booster.y);
+  EXPECT_EQ(cell(0, 0), ".");
+  EXPECT_EQ(layer_->getScore(), 150);
+  EXPECT_TRUE(layer_->getTarget()->props1Done);
+  EXPECT_EQ(counter(), "19") << "only the nudge was a move";
+}
+
+TEST_F(BoardRulesTest, SelectedBoostersReplaceColourPigsWhenTheLevelEnters) {
+  store().setBoolForKey("props1", true);
+  store().setBoolForKey("props3", true);
+  start(level(20, {{"score", 100000}}));
+  EXPECT_EQ(countCells("S"), 1);
+  EXPECT_EQ(countCells("M"), 0);
+  EXPECT_EQ(countCells("X"), 1);
+}
+
+// ---------------------------------------------------------------- the lock and the limits
+
+TEST_F(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
+  start(level(20, {{"score", 100000}}), kRunOfThree);
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(1.2f);
+  EXPECT_TRUE(layer_->isBusy()) << "the refill came at 1.1 s; the run-aways end at 1.3 s";
+  nudge();
+  step(0.15f);
+  EXPECT_FALSE(layer_->isBusy());
+  EXPECT_EQ(counter(), "19") << "the swipe during the lock was ignored";
+  nudge();
+  EXPECT_TRUE(layer_->isBusy());
+  step(0.2f);
+  EXPECT_EQ(counter(), "18");
+}
+
+TEST_F(BoardRulesTest, TheLastMoveEndsTheLevelOnlyAfterItsCascadeSettles) {
+  // The roped run clears twice: at the slide's end and 1.4 s later; the board settles at 2.5 s.
+  start(level(1, {{"score", 100}, {"score1", 300}, {"score2", 1000}}),
+        withRows({{4, "r P G P G P"}, {3, "A r r B Y B"}}));
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(0.15f);
+  EXPECT_EQ(counter(), "0");
+  EXPECT_EQ(childrenTagged(GameMode1::kBanTag), 1) << "no move can start now";
+  step(2.7f);
+  EXPECT_EQ(layer_->getScore(), 450);
+  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "0.4 s after the settle, not before";
+  step(0.15f);
+  ASSERT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
+  EXPECT_EQ(soundsPlayed().back(), "timeup.wav");
+  keyBack();
+  EXPECT_FALSE(director().isPaused()) << "no pause without moves left";
+
+  step(1.05f);  // the tip grows and holds, then the level is judged: won
+  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
+  EXPECT_EQ(store().getIntegerForKey("current_score"), 450);
+  EXPECT_EQ(store().getIntegerForKey("best_score_900"), 450);
+  EXPECT_TRUE(store().getBoolForKey("new_best"));
+  EXPECT_EQ(store().getIntegerForKey("star_num900"), 2);
+  EXPECT_EQ(countCells("."), 48) << "every piece ran away";
+  step(1.7f);
+  ASSERT_NE(director().getRunningScene(), nullptr);
+  EXPECT_NE(dynamic_cast<GameWinLayer*>(director().getRunningScene()->mainLayer()), nullptr);
+}
+
+TEST_F(BoardRulesTest, ALaterWinKeepsTheBetterStarsAndBestScore) {
+  store().setIntegerForKey("star_num900", 3);
+  store().setIntegerForKey("best_score_900", 5000);
+  start(level(1, {{"score", 100}, {"score1", 300}, {"score2", 1000}}), kRunOfThree);
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(4.0f);
+  EXPECT_EQ(store().getIntegerForKey("current_score"), 150);
+  EXPECT_EQ(store().getIntegerForKey("star_num900"), 3);
+  EXPECT_EQ(store().getIntegerForKey("best_score_900"), 5000);
+  EXPECT_FALSE(store().getBoolForKey("new_best"));
+}
+
+TEST_F(BoardRulesTest, ALostLevelOffersTheContinueAndAContinueLiftsEveryBlocker) {
+  start(level(1, {{"score", 100000}}), kQuiet);
+  nudge();
+  step(0.2f);
+  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "a last move without a run ends at once";
+  step(1.1f);
+  ASSERT_EQ(director().sceneStackDepth(), 2u);
+  EXPECT_NE(dynamic_cast<GameLoseLayer*>(director().getRunningScene()->mainLayer()), nullptr);
+  EXPECT_GE(childrenTagged(GameMode1::kBanTag), 2);
+
+  store().setIntegerForKey("go_on", 1);
+  director().popScene();
+  frame();
+  EXPECT_EQ(childrenTagged(GameMode1::kBanTag), 0);
+  EXPECT_EQ(counter(), "5");
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(counter(), "4") << "five more moves, one used";
+  EXPECT_EQ(store().getIntegerForKey("go_on"), 0);
+  EXPECT_EQ(layer_->getMovesLeft(), 4);
+}
+
+TEST_F(BoardRulesTest, ADeclinedContinueWashesTheBoardAwayAndOffersARetry) {
+  start(level(1, {{"score", 100000}}), kQuiet);
+  nudge();
+  step(1.4f);
+  ASSERT_EQ(director().sceneStackDepth(), 2u);
+  store().setIntegerForKey("no_go_on", 1);
+  director().popScene();
+  frame();
+  EXPECT_EQ(store().getIntegerForKey("no_go_on"), 0);
+  EXPECT_EQ(childrenTagged(GameMode1::kDeclineBanTag), 1);
+  EXPECT_NE(std::find(soundsPlayed().begin(), soundsPlayed().end(), "pig_wash.m4a"), soundsPlayed().end());
+  step(5.1f);
+  bool retry = false;
+  for (engine::Node* child : layer_->getChildren()) retry = retry || dynamic_cast<RetryLayer*>(child);
+  EXPECT_TRUE(retry);
+  EXPECT_NEAR(at(0, 7)->getPositionY(), layer_->cellCentre(0, 7).y - 500, 0.5f);
+}
+
+TEST_F(BoardRulesTest, ATimedLevelCountsFromItsFirstMoveAndFinishesItsCascadeFirst) {
+  // Three clears of a chained run: at 0.1 s, 1.5 s and 2.9 s; the board settles at 3.9 s.
+  start(level(0, {{"score", 100}}, 2), withRows({{4, "r# P G P G P"}, {3, "A r# r# B Y B"}}));
+  EXPECT_TRUE(layer_->isTimed());
+  step(3.0f);
+  EXPECT_EQ(counter(), "2") << "the clock waits for the first move";
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(1.02f);
+  EXPECT_EQ(counter(), "1");
+  step(1.0f);
+  EXPECT_EQ(counter(), "0");
+  EXPECT_GE(childrenTagged(GameMode1::kBanTag), 1);
+  step(2.1f);  // the time ran out at 3 s; the cascade settles at 3.9 s and is still for 0.4 s
+  EXPECT_EQ(layer_->getScore(), 900);
+  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
+  step(0.3f);
+  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
+  EXPECT_NE(std::find(soundsPlayed().begin(), soundsPlayed().end(), "timeup.wav"), soundsPlayed().end());
+}
+
+TEST_F(BoardRulesTest, ATimedLevelRefusesABoosterOnceTheTimeIsUp) {
+  start(level(0, {{"score", 100}}, 1), withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}));
+  nudge();
+  step(2.2f);
+  EXPECT_LE(layer_->getSecondsLeft(), 0);
+  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
+  EXPECT_EQ(cell(0, 0), "S");
+}
+
+TEST_F(BoardRulesTest, TheBackKeyPausesAndResumesWhileMovesAreLeft) {
+  start(level(20, {{"score", 100}}), kQuiet);
+  keyBack();
+  EXPECT_TRUE(director().isPaused());
+  EXPECT_NE(dynamic_cast<PauseLayer*>(layer_->getChildByTag(GameMode1::kPauseTag)), nullptr);
+  keyBack();
+  EXPECT_FALSE(director().isPaused());
+  EXPECT_EQ(layer_->getChildByTag(GameMode1::kPauseTag), nullptr);
+}
+
+// ---------------------------------------------------------------- level files
+
+TEST_F(BoardRulesTest, ALevelThatCannotBePlayedIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> drop;  // keys left out; empty with `missing` for no file at all
+    bool missing;
+    const char* logged;
+  };
+  const Case cases[] = {{"no level file", {}, true, "level901.plist"},
+                        {"no mode", {"mode"}, false, "\"mode\""},
+                        {"no alpha", {"alpha"}, false, "\"alpha\""},
+                        {"no target", {"target"}, false, "\"target\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.missing) {
+      store().setIntegerForKey("current_level", 901);
+    } else {
+      ValueMap file = level(20, {{"score", 100}});
+      for (const std::string& key : c.drop) file.erase(key);
+      useLevel(kLevel, Value(file));
+    }
+    store().flush();
+    problems_.clear();
+    EXPECT_EQ(GameMode1::create(), nullptr);
+    EXPECT_EQ(GameMode1::scene(), nullptr);
+    EXPECT_FALSE(store().hasUnsavedChanges()) << "the store is untouched";
+    EXPECT_FALSE(LevelTarget::hasInstance());
+    bool named = false;
+    for (const std::string& line : problems_) {
+      named = named || (line.find(c.missing ? "level901.plist" : "level900.plist") != std::string::npos &&
+                        line.find(c.logged) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << "a log line names the file and the key";
+  }
+}
+
+TEST_F(BoardRulesTest, PlacementsThatFindNoRoomAreLoggedAndTheLevelStillStarts) {
+  ValueVector fences;
+  for (int i = 0; i < 50; ++i) fences.push_back(ValueMap{{"x", -1}, {"y", 0}});
+  for (int x = 0; x < PigContainer::kColumns; ++x) fences.push_back(ValueMap{{"x", x}, {"y", 7}});
+  ValueMap file = level(20, {{"score", 100}});
+  file["fence"] = fences;
+  file["white_pig"] = 1;
+  file["count_pig"] = 2;
+  file["chain_pig"] = ValueVector{ValueMap{}};
+  store().setBoolForKey("props1", true);
+  start(file);
+  EXPECT_EQ(countCells("F"), 47) << "every cell but the alpha piece's";
+  int unplaced = 0;
+  for (const std::string& line : problems_) unplaced += line.find("not placed") != std::string::npos;
+  EXPECT_EQ(unplaced, 9 + 1 + 1 + 1 + 1);  // fences, the white pig, a count pig, a chained pig, the booster
+}
+
+TEST_F(BoardRulesTest, ANewLevelStartsFromFullTargetsWhileAnOlderOneStillExists) {
+  start(level(20, {{"score", 100}, {"red", 3}}));
+  engine::RefPtr<GameMode1> older(layer_);
+  older->getTarget()->updateColors(1);
+  engine::RefPtr<GameMode1> newer(GameMode1::create());
+  ASSERT_TRUE(newer);
+  EXPECT_EQ(newer->getTarget()->red, 3);
+  EXPECT_EQ(older->getTarget(), nullptr);
+  director().reset();
+  older.reset();
+  EXPECT_EQ(newer->getTarget(), LevelTarget::sharedInstance());
+}
+
+}  // namespace
