@@ -121,8 +121,8 @@ bool Scheduler::fire(Timer& timer, double dt) {
   float elapsed = static_cast<float>(timer.elapsed);
   // Keep the remainder so that a one-second clock stays on the second; a long
   // frame runs the callback once, not once per missed interval.
-  timer.elapsed = std::fmod(timer.elapsed + kTimeSlack, timer.interval);
-  if (timer.elapsed < kTimeSlack * 2) timer.elapsed = 0;
+  double remainder = timer.elapsed - timer.interval;
+  timer.elapsed = remainder > kTimeSlack ? std::fmod(remainder, timer.interval) : 0.0;
   ScheduleCallback callback = timer.callback;
   callback(elapsed);
   if (timer.generation != generation) return true;

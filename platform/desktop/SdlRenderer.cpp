@@ -112,7 +112,6 @@ void SdlRenderer::drawQuad(SDL_Texture* texture, const Corner (&corners)[4], con
     vertices[i].tex_coord = {corners[i].u, corners[i].v};
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (getenv("DBGQ") && texture) { fprintf(stderr, "Q t=%d", transposed(vertices)); for (auto& v: vertices) fprintf(stderr, " (%.1f,%.1f|%.3f,%.3f)", v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y); fprintf(stderr, "\n"); }
   if (texture && transposed(vertices)) {
     // SDL's software renderer turns two triangles forming an upright rectangle
     // into a blit, which can flip a picture but not turn it. One triangle per
