@@ -28,7 +28,8 @@ LevelTarget::~LevelTarget() {
 }
 
 void LevelTarget::load() {
-  const engine::Value& target = LevelFile::current().at("target");
+  const engine::Value level = LevelFile::current();
+  const engine::Value& target = level.at("target");
   auto read = [&target](const char* key) { return target.at(key).asInt(); };
   red = read("red");
   blue = read("blue");

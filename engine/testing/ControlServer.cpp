@@ -1,5 +1,11 @@
 #include "engine/testing/ControlServer.h"
 
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
+
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
@@ -8,12 +14,6 @@
 #include "engine/services/EventLog.h"
 #include "engine/services/HostOverrides.h"
 #include "engine/testing/SceneInspector.h"
-
-#include <cmath>
-#include <istream>
-#include <limits>
-#include <optional>
-#include <ostream>
 
 namespace engine {
 namespace {
@@ -91,12 +91,18 @@ const std::string kPointError = "needs finite numbers \"x\" and \"y\" within " +
 ControlServer::ControlServer(ManualClock* clock, OverridingHost* host, ControlHooks hooks)
     : clock_(clock), host_(host), hooks_(std::move(hooks)), input_([this] { runFrame(); }) {
   handlers_ = {
-      {"step", &ControlServer::step},     {"tree", &ControlServer::tree},
-      {"touch", &ControlServer::touch},   {"tap", &ControlServer::tap},
-      {"swipe", &ControlServer::swipe},   {"key", &ControlServer::key},
-      {"app", &ControlServer::app},       {"store", &ControlServer::store},
-      {"events", &ControlServer::events}, {"host", &ControlServer::host},
-      {"screenshot", &ControlServer::screenshot}, {"quit", &ControlServer::quit},
+      {"step", &ControlServer::step},
+      {"tree", &ControlServer::tree},
+      {"touch", &ControlServer::touch},
+      {"tap", &ControlServer::tap},
+      {"swipe", &ControlServer::swipe},
+      {"key", &ControlServer::key},
+      {"app", &ControlServer::app},
+      {"store", &ControlServer::store},
+      {"events", &ControlServer::events},
+      {"host", &ControlServer::host},
+      {"screenshot", &ControlServer::screenshot},
+      {"quit", &ControlServer::quit},
   };
 }
 

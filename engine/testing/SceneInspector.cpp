@@ -1,11 +1,11 @@
 #include "engine/testing/SceneInspector.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-
-#include <charconv>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -25,9 +25,7 @@ double SceneInspector::number(float value) {
   return result;
 }
 
-float SceneInspector::pixelsPerPoint() {
-  return Director::shared().getFrameSize().width / Director::kDesignWidth;
-}
+float SceneInspector::pixelsPerPoint() { return Director::shared().getFrameSize().width / Director::kDesignWidth; }
 
 nlohmann::json SceneInspector::inspect(const Node& node) {
   const float scale = pixelsPerPoint();

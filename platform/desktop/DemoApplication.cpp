@@ -1,5 +1,8 @@
 #include "platform/desktop/DemoApplication.h"
 
+#include <array>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
@@ -9,16 +12,13 @@
 #include "engine/scene/SpriteFrame.h"
 #include "platform/desktop/AppFactory.h"
 
-#include <array>
-#include <string>
-
 namespace desktop {
 namespace {
 
 constexpr engine::Color4B kSky{126, 200, 240, 255};
 // Stand-ins for the pig colours when the pictures are not there: red, yellow, blue, green, pink.
-constexpr std::array<engine::Color4B, DemoLayer::kPieceCount> kPieceColours = {{
-    {220, 60, 60, 255}, {240, 200, 40, 255}, {60, 110, 220, 255}, {70, 180, 80, 255}, {240, 140, 190, 255}}};
+constexpr std::array<engine::Color4B, DemoLayer::kPieceCount> kPieceColours = {
+    {{220, 60, 60, 255}, {240, 200, 40, 255}, {60, 110, 220, 255}, {70, 180, 80, 255}, {240, 140, 190, 255}}};
 constexpr float kStandInSide = 40.0f;  // points, about a board cell
 constexpr float kTitleFromTop = 60.0f;
 constexpr float kTitleFontSize = 28.0f;
@@ -104,7 +104,8 @@ bool DemoApplication::applicationDidFinishLaunching() {
 
 #ifndef SNOUTDASH_HAS_GAME
 std::unique_ptr<engine::Application> makeApplication(const desktop::Options& options) {
-  if (options.level || !options.screen.empty()) engine::log("the engine demo has no levels or screens; ignoring --level/--screen");
+  if (options.level || !options.screen.empty())
+    engine::log("the engine demo has no levels or screens; ignoring --level/--screen");
   return std::make_unique<desktop::DemoApplication>();
 }
 #endif

@@ -51,8 +51,9 @@ bool validHostOverride(std::string_view text) {
 const char* nonEmpty(const char* value) { return value && *value ? value : nullptr; }
 
 // Options that take a value; the rest are switches.
-constexpr std::array<std::string_view, 10> kValueOptions = {
-    "--data-dir", "--resources", "--lang", "--frame", "--seed", "--screenshot", "--at", "--host", "--level", "--screen"};
+constexpr std::array<std::string_view, 10> kValueOptions = {"--data-dir", "--resources",  "--lang", "--frame",
+                                                            "--seed",     "--screenshot", "--at",   "--host",
+                                                            "--level",    "--screen"};
 
 }  // namespace
 
@@ -140,7 +141,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
       }
     } else if (name == "--frame") {
       auto size = frameSize(*value);
-      if (!size) return fail("--frame must be WxH in pixels (1.." + std::to_string(kMaxFrameSide) + "), not \"" + *value + "\"");
+      if (!size)
+        return fail("--frame must be WxH in pixels (1.." + std::to_string(kMaxFrameSide) + "), not \"" + *value + "\"");
       options.frameSize = *size;
     } else if (name == "--seed") {
       auto seed = wholeNumber<uint32_t>(*value);
@@ -152,12 +154,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     } else if (name == "--at") {
       auto seconds = decimal(*value);
       if (!seconds || *seconds < 0 || *seconds > kMaxScreenshotSeconds) {
-        return fail("--at must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxScreenshotSeconds)) +
-                    ", not \"" + *value + "\"");
+        return fail("--at must be a number of seconds from 0 to " +
+                    std::to_string(static_cast<int>(kMaxScreenshotSeconds)) + ", not \"" + *value + "\"");
       }
       options.screenshotAt = *seconds;
     } else if (name == "--host") {
-      if (!validHostOverride(*value)) return fail("--host must be METHOD=VALUE (an integer or missing), not \"" + *value + "\"");
+      if (!validHostOverride(*value))
+        return fail("--host must be METHOD=VALUE (an integer or missing), not \"" + *value + "\"");
       options.hostOverrides.push_back(*value);
     } else if (name == "--level") {
       auto level = wholeNumber<int>(*value);

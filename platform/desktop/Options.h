@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
-#include "engine/runtime/Device.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/runtime/Device.h"
 
 namespace desktop {
 
@@ -30,8 +30,8 @@ struct Options {
   engine::LanguageType language = engine::LanguageType::English;
   engine::Size frameSize{720, 1280};  ///< pixels
   std::optional<uint32_t> seed;
-  std::string screenshotFile;          ///< with `screenshotAt`: write this PNG and exit
-  std::optional<double> screenshotAt;  ///< game seconds
+  std::string screenshotFile;              ///< with `screenshotAt`: write this PNG and exit
+  std::optional<double> screenshotAt;      ///< game seconds
   std::vector<std::string> hostOverrides;  ///< "METHOD=VALUE", in the order given
   std::optional<int> level;                ///< QA: open this level after start-up
   std::string screen;                      ///< QA: open this screen after start-up (one of kQaScreens)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/base/Log.h"
 
@@ -16,12 +17,13 @@ constexpr unsigned long kTextSweepInterval = 60;
 constexpr unsigned long kTextKeepFrames = 120;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
-// Whether the picture's horizontal axis runs vertically on screen (a quarter turn).
-bool transposed(const SDL_Vertex (&v)[4]) {
-  bool edgeIsHorizontal = std::abs(v[1].position.x - v[0].position.x) > std::abs(v[1].position.y - v[0].position.y);
-  bool edgeFollowsU = std::abs(v[1].tex_coord.x - v[0].tex_coord.x) > std::abs(v[1].tex_coord.y - v[0].tex_coord.y);
-  return edgeIsHorizontal != edgeFollowsU;
-}
+// A quad whose sides meet at right angles within this share of their lengths is a rectangle.
+constexpr float kSkewTolerance = 1e-3f;
+// Smaller than this on screen (pixels) draws nothing.
+constexpr float kSmallestSide = 1e-3f;
+// Turns within this of a quarter turn are snapped to it, so upright pictures stay plain blits.
+constexpr double kAngleSnapDegrees = 1e-3;
+constexpr double kQuarterTurn = 90;
 
 SDL_Color toSdl(const engine::Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -45,6 +47,8 @@ engine::Size designSizeForFrame(const engine::Size& framePixels) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engine::Size& framePixels,
                          std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), target_(target), frame_(framePixels), fonts_(std::move(fonts)) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   design_ = designSizeForFrame(frame_);
   scaleX_ = frame_.width / design_.width;
   scaleY_ = frame_.height / design_.height;
@@ -112,18 +116,54 @@ void SdlRenderer::drawQuad(SDL_Texture* texture, const Corner (&corners)[4], con
     vertices[i].tex_coord = {corners[i].u, corners[i].v};
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (texture && transposed(vertices)) {
-    // SDL's software renderer turns two triangles forming an upright rectangle
-    // into a blit, which can flip a picture but not turn it. One triangle per
-    // call is never taken for a rectangle.
-    for (int first = 0; first < 6; first += 3) {
-      SDL_Vertex triangle[3] = {vertices[kQuadIndices[first]], vertices[kQuadIndices[first + 1]],
-                                vertices[kQuadIndices[first + 2]]};
-      SDL_RenderGeometry(renderer_, texture, triangle, 3, nullptr, 0);
-    }
-    return;
-  }
+  if (texture && software_ && copyQuad(texture, vertices, color)) return;
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);
+}
+
+bool SdlRenderer::copyQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], const engine::Color4B& color) {
+  // The affine map from texture coordinates to pixels, from three corners.
+  double du1 = v[1].tex_coord.x - v[0].tex_coord.x, dv1 = v[1].tex_coord.y - v[0].tex_coord.y;
+  double du3 = v[3].tex_coord.x - v[0].tex_coord.x, dv3 = v[3].tex_coord.y - v[0].tex_coord.y;
+  double det = du1 * dv3 - du3 * dv1;
+  if (det == 0) return false;
+  double dx1 = v[1].position.x - v[0].position.x, dy1 = v[1].position.y - v[0].position.y;
+  double dx3 = v[3].position.x - v[0].position.x, dy3 = v[3].position.y - v[0].position.y;
+  // Pixels moved per unit of u and of v.
+  double ux = (dx1 * dv3 - dx3 * dv1) / det, uy = (dy1 * dv3 - dy3 * dv1) / det;
+  double vx = (dx3 * du1 - dx1 * du3) / det, vy = (dy3 * du1 - dy1 * du3) / det;
+
+  double uMin = std::min({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+  double uMax = std::max({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+  double vMin = std::min({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+  double vMax = std::max({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+  // The picture's right and down edges on screen.
+  double rightX = ux * (uMax - uMin), rightY = uy * (uMax - uMin);
+  double downX = vx * (vMax - vMin), downY = vy * (vMax - vMin);
+  double width = std::hypot(rightX, rightY), height = std::hypot(downX, downY);
+  if (width < kSmallestSide || height < kSmallestSide) return true;
+  if (std::abs(rightX * downX + rightY * downY) > kSkewTolerance * width * height) return false;
+
+  // A mirrored quad is drawn flipped left to right, then turned.
+  bool mirrored = rightX * downY - rightY * downX < 0;
+  double angle = mirrored ? std::atan2(-rightY, -rightX) : std::atan2(rightY, rightX);
+  angle *= 180 / std::numbers::pi;
+  double quarter = std::round(angle / kQuarterTurn) * kQuarterTurn;
+  if (std::abs(angle - quarter) < kAngleSnapDegrees) angle = quarter;
+
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect source{static_cast<int>(std::lround(uMin * tw)), static_cast<int>(std::lround(vMin * th)),
+                  static_cast<int>(std::lround((uMax - uMin) * tw)), static_cast<int>(std::lround((vMax - vMin) * th))};
+  double centreU = (uMin + uMax) / 2 - v[0].tex_coord.x, centreV = (vMin + vMax) / 2 - v[0].tex_coord.y;
+  double centreX = v[0].position.x + ux * centreU + vx * centreV;
+  double centreY = v[0].position.y + uy * centreU + vy * centreV;
+  SDL_FRect target{static_cast<float>(centreX - width / 2), static_cast<float>(centreY - height / 2),
+                   static_cast<float>(width), static_cast<float>(height)};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &source, &target, angle, nullptr,
+                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
 }
 
 void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine::Rect& quad,

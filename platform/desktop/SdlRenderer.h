@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace desktop {
 
@@ -70,6 +70,9 @@ class SdlRenderer : public engine::Renderer {
   const CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
   void drawQuad(SDL_Texture* texture, const Corner (&corners)[4], const engine::AffineTransform& world,
                 const engine::Color4B& color);
+  // SDL's software renderer rasterises large textured triangles wrongly; there a
+  // quad that is a rectangle on screen is copied instead. False: not a rectangle.
+  bool copyQuad(SDL_Texture* texture, const SDL_Vertex (&vertices)[4], const engine::Color4B& color);
   engine::Vec2 toPixels(engine::Vec2 design) const;
   void applyClip();
   void dropStaleTexts();
@@ -79,6 +82,7 @@ class SdlRenderer : public engine::Renderer {
   engine::Size frame_;
   engine::Size design_;
   float scaleX_ = 1, scaleY_ = 1;
+  bool software_ = false;
   std::shared_ptr<FontLibrary> fonts_;
   std::unordered_map<std::string, SDL_Texture*> pictures_;  // null: could not be loaded (reported once)
   std::unordered_map<std::string, CachedText> texts_;

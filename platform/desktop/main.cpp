@@ -1,5 +1,13 @@
 // The desktop executable: a window (or none), the control protocol, or a one-shot screenshot.
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/data/FileUtils.h"
@@ -17,19 +25,11 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/Options.h"
 
-#include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <thread>
-
 namespace {
 
-constexpr float kContentScale = 2.0f;   // pictures are authored at twice the point size
+constexpr float kContentScale = 2.0f;  // pictures are authored at twice the point size
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kLongestFrame = 0.1;   // a stall (debugger, dragged window) is not a leap in game time
+constexpr double kLongestFrame = 0.1;  // a stall (debugger, dragged window) is not a leap in game time
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;

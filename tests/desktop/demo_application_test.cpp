@@ -1,6 +1,5 @@
-#include "platform/desktop/DemoApplication.h"
-
 #include "engine/testing/InputInjector.h"
+#include "platform/desktop/DemoApplication.h"
 #include "support/EngineFixture.h"
 
 namespace {

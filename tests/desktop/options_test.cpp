@@ -34,9 +34,8 @@ TEST(OptionsTest, NoArgumentsGiveTheDefaults) {
 
 TEST(OptionsTest, EveryOptionIsRead) {
   desktop::ParsedOptions parsed =
-      parseOptions({"--headless", "--data-dir", "/tmp/d", "--resources=/srv/res", "--lang", "zh", "--frame",
-                    "480x800", "--seed", "4294967295", "--host", "getCurrentWeek=0", "--host=share=missing",
-                    "--level", "12"},
+      parseOptions({"--headless", "--data-dir", "/tmp/d", "--resources=/srv/res", "--lang", "zh", "--frame", "480x800",
+                    "--seed", "4294967295", "--host", "getCurrentWeek=0", "--host=share=missing", "--level", "12"},
                    kEnglishHome);
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   const desktop::Options& o = parsed.options;
@@ -49,7 +48,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(o.hostOverrides, (std::vector<std::string>{"getCurrentWeek=0", "share=missing"}));
   EXPECT_EQ(o.level, 12);
 
-  desktop::ParsedOptions shot = parseOptions({"--screenshot", "a.png", "--at", "2.5", "--screen", "MapScene"}, kEnglishHome);
+  desktop::ParsedOptions shot =
+      parseOptions({"--screenshot", "a.png", "--at", "2.5", "--screen", "MapScene"}, kEnglishHome);
   ASSERT_TRUE(shot.ok()) << shot.error;
   EXPECT_EQ(shot.options.screenshotFile, "a.png");
   EXPECT_EQ(shot.options.screenshotAt, 2.5);

@@ -237,6 +237,40 @@ TEST_F(HeadlessDrawing, WorldTransformRotatesTheQuad) {
   EXPECT_COLOR(*picture, 125, 275, kBlack);
 }
 
+TEST_F(HeadlessDrawing, LargePictureReachingPastTheFrameIsDrawnWhole) {
+  // A full-screen background without alpha, scaled past the frame's edges as a splash screen is.
+  constexpr int kWide = 640 / kBlock, kHigh = 960 / kBlock;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWide * kBlock, kHigh * kBlock, 24, SDL_PIXELFORMAT_RGB24);
+  fill(s, 0, 0, kWide / 2, kHigh / 2, kRed);
+  fill(s, kWide / 2, 0, kWide / 2, kHigh / 2, kGreen);
+  fill(s, 0, kHigh / 2, kWide / 2, kHigh / 2, kBlue);
+  fill(s, kWide / 2, kHigh / 2, kWide / 2, kHigh / 2, kYellow);
+  std::string big = (dir_ / "big.png").string();
+  ASSERT_EQ(IMG_SavePNG(s, big.c_str()), 0);
+  SDL_FreeSurface(s);
+  for (float turn : {0.0f, 30.0f}) {
+    SCOPED_TRACE(turn);
+    begin();
+    renderer().drawTexture({big, Rect(0, 0, 640, 960), false}, Rect(-200, -290, 400, 580), rotate(turn, 160, 240),
+                           kWhite);
+    auto picture = finish();
+    if (turn == 0) {
+      EXPECT_COLOR(*picture, 40, 400, kRed);
+      EXPECT_COLOR(*picture, 280, 400, kGreen);
+      EXPECT_COLOR(*picture, 40, 80, kBlue);
+      EXPECT_COLOR(*picture, 280, 80, kYellow);
+      EXPECT_COLOR(*picture, 150, 250, kRed);  // beside the quad's diagonal
+      EXPECT_COLOR(*picture, 170, 230, kYellow);
+      EXPECT_COLOR(*picture, 156, 60, kBlue);  // close to the middle, where a shifted half shows
+      EXPECT_COLOR(*picture, 164, 60, kYellow);
+      EXPECT_COLOR(*picture, 316, 60, kYellow);
+    } else {
+      EXPECT_COLOR(*picture, 160 - 60, 240 + 60, kRed);  // near the turned centre, each quadrant in place
+      EXPECT_COLOR(*picture, 160 + 60, 240 - 60, kYellow);
+    }
+  }
+}
+
 TEST_F(HeadlessDrawing, TintAndOpacityModulateThePicture) {
   begin();
   engine::TextureRegion white = region(6, 0, 2, 4);

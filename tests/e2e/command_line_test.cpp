@@ -1,12 +1,12 @@
 // The executable's command line outside control mode.
 
-#include "ControlClient.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "ControlClient.h"
 
 namespace {
 
@@ -29,14 +29,9 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndExitsWithZero) {
 
 TEST_F(CommandLineTest, BadOptionsExitWithTwoAndSayWhy) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--no-such-option"},
-      {"--lang", "fr"},
-      {"--frame", "720"},
-      {"--seed", "-1"},
-      {"--data-dir"},
-      {"--host", "getCurrentWeek"},
-      {"--screenshot", "x.png"},
-      {"--screen", "Nowhere"},
+      {"--no-such-option"},      {"--lang", "fr"},        {"--frame", "720"},
+      {"--seed", "-1"},          {"--data-dir"},          {"--host", "getCurrentWeek"},
+      {"--screenshot", "x.png"}, {"--screen", "Nowhere"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

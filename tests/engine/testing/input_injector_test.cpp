@@ -1,12 +1,11 @@
-#include "engine/testing/InputInjector.h"
-
-#include "engine/runtime/Touch.h"
-#include "engine/scene/Layer.h"
-#include "support/EngineFixture.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/runtime/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/testing/InputInjector.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -80,13 +79,14 @@ TEST_F(InputInjectorTest, SwipeMovesAtMostTwoPointsPerFrameAndEndsExactlyAtTarge
     int moves;
   };
   const Case cases[] = {
-      {{100, 100}, {110, 100}, 5},    // whole steps
-      {{100, 100}, {100, 95}, 3},     // a short last step, downward
-      {{10, 10}, {13, 14}, 3},        // diagonal: 5 points
-      {{40, 40}, {40, 40}, 0},        // no distance: like a tap
+      {{100, 100}, {110, 100}, 5},  // whole steps
+      {{100, 100}, {100, 95}, 3},   // a short last step, downward
+      {{10, 10}, {13, 14}, 3},      // diagonal: 5 points
+      {{40, 40}, {40, 40}, 0},      // no distance: like a tap
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> (" << c.to.x << "," << c.to.y << ")");
+    SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> (" << c.to.x << "," << c.to.y
+                                    << ")");
     trace_.clear();
     int frames = input_.swipe(c.from, c.to);
 

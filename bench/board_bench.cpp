@@ -1,0 +1,220 @@
+// The board engine's cost, headless: one move resolved until the board is
+// still (slide, clears, cascades, refill), as engine work per simulated
+// second; and a whole 20-move level played by a simple bot, wall time.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameMode1.h"
+#include "Pig.h"
+#include "PigContainer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/PlistReader.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kBenchLevel = 990;
+constexpr int kEndlessMoves = 1000000;
+constexpr int kBotLevelMoves = 20;
+constexpr float kMoveLimitSeconds = 60.0f;
+constexpr float kLevelLimitSeconds = 600.0f;
+constexpr int kDirections[] = {Pig::kRight, Pig::kLeft, Pig::kUp, Pig::kDown};
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+using Tags = std::array<std::array<int, PigContainer::kRows>, PigContainer::kColumns>;
+
+/// A fresh engine with the game's content and a store in a temporary folder.
+class Stage {
+ public:
+  Stage() {
+    engine::setLogToStderr(false);
+    folder_ = std::filesystem::temp_directory_path() / ("snoutdash-board-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_ / "content");
+    engine::KeyValueStore::shared().open(folder_.string());
+    engine::FileUtils::shared().setSearchPaths(
+        {(folder_ / "content").string(), SNOUTDASH_SOURCE_RESOURCES, SNOUTDASH_RESOURCES});
+    engine::Director::shared().reset();
+    engine::Services::reset();
+    engine::Random::shared().seed(1);
+  }
+  ~Stage() {
+    engine::Director::shared().reset();
+    engine::KeyValueStore::shared().close();
+    std::filesystem::remove_all(folder_);
+  }
+
+  /// Writes a moves level and makes it the current one.
+  void useLevel(int moves) {
+    engine::ValueMap level{{"mode", engine::ValueMap{{"move", moves}, {"time", 0}}},
+                           {"alpha", engine::ValueMap{{"x", 5}, {"y", 0}}},
+                           {"target", engine::ValueMap{{"score", 100}, {"score1", 2000}, {"score2", 5000}}}};
+    engine::writePlistFile((folder_ / "content" / ("level" + std::to_string(kBenchLevel) + ".plist")).string(),
+                           engine::Value(level));
+    engine::KeyValueStore::shared().setIntegerForKey("current_level", kBenchLevel);
+  }
+
+  /// Runs a new level as the scene; the returned layer lives as long as the scene.
+  GameMode1* play() {
+    engine::Director::shared().reset();
+    engine::Scene* scene = GameMode1::scene();
+    engine::Director::shared().runWithScene(scene);
+    engine::Director::shared().mainLoop(kFrame);
+    return dynamic_cast<GameMode1*>(scene->mainLayer());
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+Tags tagsOf(const PigContainer& board) {
+  Tags tags{};
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      engine::Node* piece = board.objectAtIndex(x, y);
+      tags[x][y] = piece ? piece->getTag() : 0;
+    }
+  }
+  return tags;
+}
+
+bool hasRun(const Tags& tags) {
+  auto same = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
+    int t = tags[x0][y0];
+    return t >= 1 && t <= PigContainer::kLastColourTag && t == tags[x1][y1] && t == tags[x2][y2];
+  };
+  for (int y = 0; y < PigContainer::kRows; ++y) {
+    for (int x = 0; x + 2 < PigContainer::kColumns; ++x) {
+      if (same(x, y, x + 1, y, x + 2, y)) return true;
+    }
+  }
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y + 2 < PigContainer::kRows; ++y) {
+      if (same(x, y, x, y + 1, x, y + 2)) return true;
+    }
+  }
+  return false;
+}
+
+/// The tags after sliding the line from (x, y) in `direction` into the alpha piece.
+Tags slid(Tags tags, int x, int y, int direction) {
+  int dx = direction == Pig::kRight ? 1 : direction == Pig::kLeft ? -1 : 0;
+  int dy = direction == Pig::kUp ? 1 : direction == Pig::kDown ? -1 : 0;
+  int moving = tags[x][y];
+  int cx = x, cy = y;
+  while (tags[cx + dx][cy + dy] != PigContainer::kAlphaTag) {
+    int next = tags[cx + dx][cy + dy];
+    tags[cx + dx][cy + dy] = moving;
+    moving = next;
+    cx += dx;
+    cy += dy;
+  }
+  tags[cx + dx][cy + dy] = moving;
+  tags[x][y] = PigContainer::kAlphaTag;
+  return tags;
+}
+
+struct Swipe {
+  Pig* pig = nullptr;
+  int direction = 0;
+  bool makesRun = false;
+};
+
+/// The bot: a valid swipe that makes a run, else any valid swipe.
+Swipe chooseSwipe(GameMode1& layer) {
+  const PigContainer& board = *layer.getBoard();
+  Tags tags = tagsOf(board);
+  Swipe any;
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      auto* pig = dynamic_cast<Pig*>(board.objectAtIndex(x, y));
+      if (!pig) continue;
+      for (int direction : kDirections) {
+        if (!layer.isMovable(direction, x, y)) continue;
+        if (hasRun(slid(tags, x, y, direction))) return {pig, direction, true};
+        if (!any.pig) any = {pig, direction, false};
+      }
+    }
+  }
+  return any;
+}
+
+/// Runs frames until the input lock opens; returns the simulated seconds.
+double runUntilStill(GameMode1& layer) {
+  double simulated = 0;
+  while (layer.isBusy() && simulated < kMoveLimitSeconds) {
+    engine::Director::shared().mainLoop(kFrame);
+    simulated += kFrame;
+  }
+  return simulated;
+}
+
+void BM_MoveToSettledBoard(benchmark::State& state) {
+  Stage stage;
+  stage.useLevel(kEndlessMoves);
+  GameMode1* layer = stage.play();
+  double simulated = 0;
+  double working = 0;
+  int clears = 0;
+  for (auto _ : state) {
+    Swipe swipe = chooseSwipe(*layer);
+    if (!swipe.makesRun) {
+      // A board without a clearing move: new levels, outside the measurement, until one has one.
+      state.PauseTiming();
+      while (!swipe.makesRun) {
+        layer = stage.play();
+        swipe = chooseSwipe(*layer);
+      }
+      state.ResumeTiming();
+    }
+    auto begin = std::chrono::steady_clock::now();
+    layer->adjudgePigPoint(swipe.pig, swipe.direction);
+    simulated += runUntilStill(*layer);
+    working += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    clears += swipe.makesRun;
+  }
+  state.counters["sim_s_per_move"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+  state.counters["work_ms_per_sim_s"] = simulated > 0 ? working * kMillisecondsPerSecond / simulated : 0;
+  state.counters["clearing_moves"] = clears;
+}
+BENCHMARK(BM_MoveToSettledBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_BotPlaysATwentyMoveLevel(benchmark::State& state) {
+  Stage stage;
+  stage.useLevel(kBotLevelMoves);
+  double simulated = 0;
+  for (auto _ : state) {
+    GameMode1* layer = stage.play();
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    double t = 0;
+    // Until the level is judged: the won screen replaces it or the continue offer covers it.
+    while (engine::Director::shared().getRunningScene() == scene && t < kLevelLimitSeconds) {
+      if (!layer->isBusy() && layer->getMovesLeft() > 0) {
+        Swipe swipe = chooseSwipe(*layer);
+        if (swipe.pig) layer->adjudgePigPoint(swipe.pig, swipe.direction);
+      }
+      engine::Director::shared().mainLoop(kFrame);
+      t += kFrame;
+    }
+    simulated += t;
+  }
+  state.counters["sim_s_per_level"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BotPlaysATwentyMoveLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
