@@ -175,22 +175,36 @@ engine::Animation* frameAnimation(const char* pattern, int tag, int frames, floa
 
 Vec2 offsetFor(int direction) {
   switch (direction) {
-    case Pig::kRight: return {PigContainer::kCellPitch, 0};
-    case Pig::kLeft: return {-PigContainer::kCellPitch, 0};
-    case Pig::kUp: return {0, PigContainer::kCellPitch};
-    case Pig::kDown: return {0, -PigContainer::kCellPitch};
-    default: return {};
+    case Pig::kRight:
+      return {PigContainer::kCellPitch, 0};
+    case Pig::kLeft:
+      return {-PigContainer::kCellPitch, 0};
+    case Pig::kUp:
+      return {0, PigContainer::kCellPitch};
+    case Pig::kDown:
+      return {0, -PigContainer::kCellPitch};
+    default:
+      return {};
   }
 }
 
 bool stepFor(int direction, int& dx, int& dy) {
   dx = dy = 0;
   switch (direction) {
-    case Pig::kRight: dx = 1; return true;
-    case Pig::kLeft: dx = -1; return true;
-    case Pig::kUp: dy = 1; return true;
-    case Pig::kDown: dy = -1; return true;
-    default: return false;
+    case Pig::kRight:
+      dx = 1;
+      return true;
+    case Pig::kLeft:
+      dx = -1;
+      return true;
+    case Pig::kUp:
+      dy = 1;
+      return true;
+    case Pig::kDown:
+      dy = -1;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -1110,9 +1124,14 @@ void GameMode1::propsEffect(int tag, engine::Node* piece) {
           take = PigContainer::isColour(cell->getTag()) && std::abs(x - bx) <= 1 && std::abs(y - by) <= 1 &&
                  !(x == bx && y == by);
           break;
-        case Props::kMagic: take = cell->getTag() == magicColour; break;
-        case Props::kCross: take = PigContainer::isColour(cell->getTag()) && (x == bx || y == by); break;
-        default: break;
+        case Props::kMagic:
+          take = cell->getTag() == magicColour;
+          break;
+        case Props::kCross:
+          take = PigContainer::isColour(cell->getTag()) && (x == bx || y == by);
+          break;
+        default:
+          break;
       }
       if (take && !queue->containsObject(cell)) queue->addObject(cell);
     }
@@ -1342,8 +1361,7 @@ int GameMode1::randomBelow(int range) {
   return static_cast<int>(engine::Random::shared().below(static_cast<uint32_t>(range)));
 }
 
-bool GameMode1::pickCell(int firstRow, int rowCount, const std::function<bool(int, int)>& fits, int& x,
-                         int& y) const {
+bool GameMode1::pickCell(int firstRow, int rowCount, const std::function<bool(int, int)>& fits, int& x, int& y) const {
   auto drawRow = [&] { return firstRow + (rowCount > 1 ? randomBelow(rowCount) : 0); };
   for (int draw = 0; draw < kPlacementDraws; ++draw) {
     int cx = randomBelow(PigContainer::kColumns);

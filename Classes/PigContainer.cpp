@@ -38,8 +38,8 @@ PigContainer::~PigContainer() {
 void PigContainer::addPig(engine::Node* piece, int x, int y) {
   // Cells off the board do not exist; writing one would corrupt the grid.
   if (!isOnBoard(x, y)) {
-    engine::assertReport(false, "Classes/PigContainer addPig: cell (" + std::to_string(x) + ", " +
-                                    std::to_string(y) + ") is off the board");
+    engine::assertReport(false, "Classes/PigContainer addPig: cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                    ") is off the board");
     return;
   }
   if (!piece) engine::assertReport(false, "Classes/PigContainer addPig: obj should not be NULL...");
@@ -113,11 +113,20 @@ void PigContainer::refreshIndexes() {
 void PigContainer::resetIndexWithObjects(engine::Array* pieces, int direction) {
   int dx = 0, dy = 0;
   switch (direction) {
-    case Pig::kRight: dx = 1; break;
-    case Pig::kLeft: dx = -1; break;
-    case Pig::kUp: dy = 1; break;
-    case Pig::kDown: dy = -1; break;
-    default: return;
+    case Pig::kRight:
+      dx = 1;
+      break;
+    case Pig::kLeft:
+      dx = -1;
+      break;
+    case Pig::kUp:
+      dy = 1;
+      break;
+    case Pig::kDown:
+      dy = -1;
+      break;
+    default:
+      return;
   }
   if (!pieces) return;
   for (engine::Ref* object : *pieces) {

@@ -3,7 +3,6 @@
 // second; and a whole 20-move level played by a simple bot, wall time.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <array>

@@ -19,10 +19,10 @@ struct ControlHooks {
   /// Writes a PNG of the current frame to `path`; false when it could not.
   /// Unset: screenshots answer an error.
   std::function<bool(const std::string& path)> screenshot;
-  /// Runs after every frame the server runs (a window shows it). May be unset.
-  std::function<void()> afterFrame;
   /// Runs once the session ends (after a quit or the end of input, the store flushed).
   std::function<void()> quit;
+  /// Runs after every frame the server runs (a window shows it). May be unset.
+  std::function<void()> afterFrame;
 };
 
 /// The automation protocol: one JSON request per line in, one JSON answer per

@@ -1,11 +1,16 @@
 // The desktop executable: a window (or none), the control protocol, or a one-shot screenshot.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <streambuf>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -34,12 +39,12 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { gStopRequested = 1; }
+void requestStop(int) { stopRequested = 1; }
 
-// The window system library catches SIGTERM and turns it into a window event,
-// which only the real-time loop reads; every mode sets its own meaning instead.
+// SDL catches SIGTERM and turns it into a window event, which only the
+// real-time loop reads; every mode sets its own meaning instead.
 // A signal ignored from the start (Ctrl-C in a background job) stays ignored.
 void handleTerminationSignals(void (*handler)(int)) {
   for (int signal : {SIGINT, SIGTERM}) {
@@ -51,6 +56,33 @@ void handleTerminationSignals(void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
   }
 }
+
+/// Writes straight to a file descriptor, unbuffered: the control protocol's answers.
+class DescriptorOutput : public std::streambuf {
+ public:
+  explicit DescriptorOutput(int fd) : fd_(fd) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    char ch = traits_type::to_char_type(c);
+    return writeAll(&ch, 1) ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override { return writeAll(data, size) ? size : 0; }
+
+ private:
+  bool writeAll(const char* data, std::streamsize size) {
+    while (size > 0) {
+      ssize_t written = ::write(fd_, data, static_cast<size_t>(size));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      data += written;
+      size -= written;
+    }
+    return true;
+  }
+  int fd_;
+};
 
 /// The desktop's analytics: nothing leaves the machine; each call is a log line.
 class LoggingAnalytics : public engine::Analytics {
@@ -149,7 +181,21 @@ int Desktop::runControl() {
   hooks.screenshot = [this](const std::string& path) { return screenshot(path); };
   if (!options_.headless) hooks.afterFrame = [this] { backend_.present(); };
   engine::ControlServer server(manualClock_, hostOverrides_, std::move(hooks));
-  return server.run(std::cin, std::cout);
+
+  // The answers keep the real standard output to themselves; anything else
+  // that prints there (a library, a stray diagnostic) lands in the log instead.
+  std::fflush(stdout);
+  const int answerFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (answerFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    engine::logProblem("control mode: standard output could not be set aside for the answers");
+    if (answerFd >= 0) close(answerFd);
+    return kExitFailure;
+  }
+  DescriptorOutput answerBuffer(answerFd);
+  std::ostream answers(&answerBuffer);
+  const int status = server.run(std::cin, answers);
+  close(answerFd);
+  return status;
 }
 
 int Desktop::runScreenshot() {
@@ -179,7 +225,7 @@ int Desktop::runWindow() {
   handleTerminationSignals(requestStop);
   const engine::Clock& clock = engine::Services::clock();
   double last = clock.now();
-  while (running && !gStopRequested && !director.hasEnded()) {
+  while (running && !stopRequested && !director.hasEnded()) {
     backend_.pollEvents(events);
     const double now = clock.now();
     const double dt = std::clamp(now - last, 0.0, kLongestFrame);

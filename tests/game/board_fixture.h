@@ -54,12 +54,18 @@ inline std::vector<std::string> cellsOf(const std::string& row) {
 
 inline int colourOfLetter(char letter) {
   switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'R': return 1;
-    case 'Y': return 2;
-    case 'B': return 3;
-    case 'G': return 4;
-    case 'P': return 5;
-    default: return 0;
+    case 'R':
+      return 1;
+    case 'Y':
+      return 2;
+    case 'B':
+      return 3;
+    case 'G':
+      return 4;
+    case 'P':
+      return 5;
+    default:
+      return 0;
   }
 }
 
@@ -132,10 +138,14 @@ inline std::string cellOfPiece(const engine::Node* piece) {
   if (!pig || tag < 1 || tag > 5) return "?";
   char letter = letterOfColour(tag);
   switch (pig->getLevel()) {
-    case Pig::kRoped: return std::string(1, static_cast<char>(std::tolower(letter)));
-    case Pig::kChained: return std::string(1, static_cast<char>(std::tolower(letter))) + "#";
-    case Pig::kFreed: return std::string(1, letter) + "~";
-    default: break;
+    case Pig::kRoped:
+      return std::string(1, static_cast<char>(std::tolower(letter)));
+    case Pig::kChained:
+      return std::string(1, static_cast<char>(std::tolower(letter))) + "#";
+    case Pig::kFreed:
+      return std::string(1, letter) + "~";
+    default:
+      break;
   }
   return pig->getStep() > 0 ? std::string(1, letter) + std::to_string(pig->getStep()) : std::string(1, letter);
 }
@@ -294,11 +304,20 @@ class BoardTest : public GameTest {
     engine::Vec2 to = from;
     constexpr float kDrag = 20.0f;
     switch (direction) {
-      case Pig::kRight: to.x += kDrag; break;
-      case Pig::kLeft: to.x -= kDrag; break;
-      case Pig::kUp: to.y += kDrag; break;
-      case Pig::kDown: to.y -= kDrag; break;
-      default: break;
+      case Pig::kRight:
+        to.x += kDrag;
+        break;
+      case Pig::kLeft:
+        to.x -= kDrag;
+        break;
+      case Pig::kUp:
+        to.y += kDrag;
+        break;
+      case Pig::kDown:
+        to.y -= kDrag;
+        break;
+      default:
+        break;
     }
     touch(engine::TouchPhase::Began, from.x, from.y);
     touch(engine::TouchPhase::Moved, to.x, to.y);

@@ -26,13 +26,13 @@ using testing_support::BoardTest;
 using testing_support::Picture;
 
 /// A board without runs; the red pig beside the alpha piece can be nudged to and fro without making one.
-const Picture kQuiet = {"Y B Y B Y B",  // y = 7
-                        "G P G P G P",  //
-                        "Y B Y B Y B",  //
-                        "G P G P G P",  //
-                        "Y B Y B Y B",  //
-                        "G P G P G P",  //
-                        "Y B Y B Y B",  //
+const Picture kQuiet = {"Y B Y B Y B",   // y = 7
+                        "G P G P G P",   //
+                        "Y B Y B Y B",   //
+                        "G P G P G P",   //
+                        "Y B Y B Y B",   //
+                        "G P G P G P",   //
+                        "Y B Y B Y B",   //
                         "G P G P R A"};  // y = 0
 
 /// The quiet board with some rows replaced (by row number y).
@@ -94,14 +94,8 @@ class BoardRulesTest : public BoardTest {
 // ---------------------------------------------------------------- moves
 
 TEST_F(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
-  start(level(20, {{"score", 100}}), {"Y B Y B Y B",
-                                     "G P G P G P",
-                                     "Y B Y 1 Y B",
-                                     "G P G P G P",
-                                     "Y F Y A Y B",
-                                     "G P G P G P",
-                                     "Y B Y . Y B",
-                                     "W r# M B R B"});
+  start(level(20, {{"score", 100}}), {"Y B Y B Y B", "G P G P G P", "Y B Y 1 Y B", "G P G P G P", "Y F Y A Y B",
+                                      "G P G P G P", "Y B Y . Y B", "W r# M B R B"});
   struct Case {
     int x, y, direction;
     bool movable;
@@ -320,8 +314,7 @@ TEST_F(BoardRulesTest, ALevelStartsWithTwoCountPigsAndTheRefillBringsTheRest) {
   EXPECT_EQ(layer_->countPigsToAdd(), 1);
 
   // One of two count pigs is cleared: the refill brings the third.
-  layer_->setPicture(
-      withRows({{6, "G P G P G15 P"}, {4, "R15 P G P G P"}, {3, "A R R B Y B"}, {0, "G P G P G P"}}));
+  layer_->setPicture(withRows({{6, "G P G P G15 P"}, {4, "R15 P G P G P"}, {3, "A R R B Y B"}, {0, "G P G P G P"}}));
   layer_->refillColours = {0, 5, 4};  // the level's own rule for the first refilled cell
   swipe(0, 4, Pig::kDown);
   settle();
@@ -396,7 +389,11 @@ TEST_F(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
   };
   const Case cases[] = {
       {"square in a corner", withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}), 0, 0, 3, {{1, 0}, {0, 1}, {1, 1}}},
-      {"square beside a fence and the alpha piece", withRows({{1, "Y B Y B F B"}, {0, "G P G P S A"}}), 4, 0, 3,
+      {"square beside a fence and the alpha piece",
+       withRows({{1, "Y B Y B F B"}, {0, "G P G P S A"}}),
+       4,
+       0,
+       3,
        {{3, 0}, {3, 1}, {5, 1}}},
       {"cross", withRows({{3, "Y W X B F B"}}), 2, 3, 10, {{0, 3}, {3, 3}, {5, 3}, {2, 0}, {2, 7}}},
   };
@@ -444,19 +441,26 @@ TEST_F(BoardRulesTest, AMagicBoosterClearsEveryPigOfOneColour) {
 }
 
 TEST_F(BoardRulesTest, AMagicBoosterThatFindsNothingOpensTheLockAndIsUsedUp) {
-  start(level(20, {{"score", 100000}}), {"W F W F W F",
-                                        "F W F W F W",
-                                        "W F W F W F",
-                                        "F W F W F W",
-                                        "W F W F W F",
-                                        "F W F W F W",
-                                        "W F W F W F",
-                                        "F 1 M 2 F A"});
+  start(level(20, {{"score", 100000}}), {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
+                                         "F W F W F W", "W F W F W F", "F 1 M 2 F A"});
   layer_->propsEffect(at(2, 0)->getTag(), at(2, 0));
   EXPECT_FALSE(layer_->isBusy());
   EXPECT_EQ(cell(2, 0), ".");
   EXPECT_EQ(layer_->getScore(), 0);
   EXPECT_EQ(layer_->getCombo(), 0);
+}
+
+TEST_F(BoardRulesTest, AClearThatOnlyLoosensBindingsOpensTheLockWhenTheBoardSettles) {
+  // Nothing runs away after this clear, so the settle itself must open the lock.
+  start(level(20, {{"score", 100000}}), withRows({{1, "r# b Y B Y B"}, {0, "S g G P R A"}}));
+  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
+  EXPECT_EQ(cell(1, 0), "G~");
+  EXPECT_EQ(cell(0, 1), "r");
+  EXPECT_EQ(cell(1, 1), "B~");
+  EXPECT_TRUE(layer_->isBusy());
+  step(1.1f);
+  EXPECT_FALSE(layer_->isBusy());
+  EXPECT_EQ(cell(0, 0), "r") << "the pig above fell into the booster's cell";
 }
 
 TEST_F(BoardRulesTest, ATapFiresABoosterButNotWhileTheBoardIsBusy) {

@@ -86,8 +86,7 @@ TEST_F(ContainerTest, RunsQueueRowsFirstThenColumnsEachPieceOnce) {
       {"boosters never match", {"S S S R G B"}, {}},
       {"an L of five", {"R G B G B G", "R B G B G B", "R R R G B G"}, {"0,0", "1,0", "2,0", "0,1", "0,2"}},
       {"a T of five", {"B R B G B G", "G R G B G B", "R R R G B G"}, {"0,0", "1,0", "2,0", "1,1", "1,2"}},
-      {"two separate runs", {"G B G B G G", "B G B G B G", "Y Y Y B G G"},
-       {"0,0", "1,0", "2,0", "5,0", "5,1", "5,2"}},
+      {"two separate runs", {"G B G B G G", "B G B G B G", "Y Y Y B G G"}, {"0,0", "1,0", "2,0", "5,0", "5,1", "5,2"}},
       {"a bound pig still matches", {"r b# R~ R R4 G"}, {"2,0", "3,0", "4,0"}},
   };
   for (const Case& c : cases) {
@@ -103,23 +102,11 @@ TEST_F(ContainerTest, RunsQueueRowsFirstThenColumnsEachPieceOnce) {
 }
 
 TEST_F(ContainerTest, GravityPacksFallingPiecesPastObstaclesInTheirOrder) {
-  fill({". . . . . .",
-        "R . . . . .",
-        ". . . . . .",
-        "G . 1 . . .",
-        ". . . . A .",
-        "B . F . . .",
-        ". . . . . .",
+  fill({". . . . . .", "R . . . . .", ". . . . . .", "G . 1 . . .", ". . . . A .", "B . F . . .", ". . . . . .",
         ". . R . Y ."});
   board_.refreshIndexes();
-  EXPECT_EQ(testing_support::pictureOf(board_), (Picture{". . . . . .",
-                                                         ". . . . . .",
-                                                         ". . . . . .",
-                                                         ". . 1 . . .",
-                                                         ". . . . . .",
-                                                         "R . F . . .",
-                                                         "G . . . A .",
-                                                         "B . R . Y ."}));
+  EXPECT_EQ(testing_support::pictureOf(board_), (Picture{". . . . . .", ". . . . . .", ". . . . . .", ". . 1 . . .",
+                                                         ". . . . . .", "R . F . . .", "G . . . A .", "B . R . Y ."}));
   auto* red = dynamic_cast<Pig*>(board_.objectAtIndex(0, 2));
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->getY(), 2);
@@ -130,13 +117,7 @@ TEST_F(ContainerTest, GravityPacksFallingPiecesPastObstaclesInTheirOrder) {
 }
 
 TEST_F(ContainerTest, APigFallsPastAStoneIntoTheHoleBelowIt) {
-  fill({"Y B Y B Y B",
-        "G P G P G P",
-        "Y B Y B Y B",
-        "G P G P G P",
-        "Y B Y B Y B",
-        "R P G P G P",
-        "2 P G P G P",
+  fill({"Y B Y B Y B", "G P G P G P", "Y B Y B Y B", "G P G P G P", "Y B Y B Y B", "R P G P G P", "2 P G P G P",
         ". B Y B Y B"});
   board_.refreshIndexes();
   Picture after = testing_support::pictureOf(board_);

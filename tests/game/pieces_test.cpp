@@ -68,10 +68,9 @@ struct DragCase {
 TEST_F(PiecesTest, APigSwipesPastFivePointsWithinABandOfTwentyFour) {
   const DragCase cases[] = {
       // Past the band sideways the vertical tests still apply.
-      {5.0f, 0.0f, 0},            {5.1f, 24.9f, Pig::kRight}, {5.1f, 25.0f, Pig::kUp},
-      {-5.1f, -24.9f, Pig::kLeft}, {0.0f, 5.1f, Pig::kUp},    {0.5f, -5.1f, Pig::kDown},
-      {6.0f, 6.0f, Pig::kRight},   {24.9f, -5.1f, Pig::kRight}, {-24.9f, 30.0f, Pig::kUp},
-      {25.0f, 25.0f, 0},
+      {5.0f, 0.0f, 0},           {5.1f, 24.9f, Pig::kRight}, {5.1f, 25.0f, Pig::kUp},   {-5.1f, -24.9f, Pig::kLeft},
+      {0.0f, 5.1f, Pig::kUp},    {0.5f, -5.1f, Pig::kDown},  {6.0f, 6.0f, Pig::kRight}, {24.9f, -5.1f, Pig::kRight},
+      {-24.9f, 30.0f, Pig::kUp}, {25.0f, 25.0f, 0},
   };
   Pig* pig = place(Pig::createWithSpriteFrameName(Pig::frameForColour(3)), 3);
   ASSERT_GT(pig->getContentSize().width, 0) << "the piece sheet must be generated";
@@ -115,8 +114,12 @@ TEST_F(PiecesTest, ABoosterSlidesPastTenPointsWithinNineteenAndFiresOnATap) {
     bool fires;
   };
   const Case cases[] = {
-      {10.0f, 0.0f, 0, true},         {8.0f, 3.0f, 0, true},        {10.5f, 19.9f, Pig::kRight, false},
-      {10.5f, 20.0f, Pig::kUp, false}, {0.0f, -10.5f, Pig::kDown, false}, {11.0f, 0.0f, Pig::kRight, false},
+      {10.0f, 0.0f, 0, true},
+      {8.0f, 3.0f, 0, true},
+      {10.5f, 19.9f, Pig::kRight, false},
+      {10.5f, 20.0f, Pig::kUp, false},
+      {0.0f, -10.5f, Pig::kDown, false},
+      {11.0f, 0.0f, Pig::kRight, false},
       {-11.0f, 0.0f, Pig::kLeft, false},
   };
   Props* props = place(Props::createWithSpriteFrameName(Props::frameForNumber(2)), 9);
@@ -192,8 +195,11 @@ TEST_F(PiecesTest, OnlyPlainColourPigsBlinkAndABlinkReturnsToTheRestingPicture) 
     bool booster;
     bool blinks;
   };
-  const Case cases[] = {{3, Pig::kPlain, false, true}, {5, Pig::kPlain, false, true}, {3, Pig::kRoped, false, false},
-                        {3, Pig::kChained, false, false}, {Pig::kWhite, Pig::kPlain, false, false},
+  const Case cases[] = {{3, Pig::kPlain, false, true},
+                        {5, Pig::kPlain, false, true},
+                        {3, Pig::kRoped, false, false},
+                        {3, Pig::kChained, false, false},
+                        {Pig::kWhite, Pig::kPlain, false, false},
                         {8, Pig::kPlain, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("tag " + std::to_string(c.tag) + " level " + std::to_string(c.level));

@@ -67,14 +67,15 @@ class ControlServerTest : public EngineTest {
   std::vector<std::string> screenshots_;
   bool screenshotWorks_ = true;
   int quits_ = 0;
+  int framesShown_ = 0;
   engine::ControlServer server_{&clock_, &host_,
                                 engine::ControlHooks{
                                     [this](const std::string& path) {
                                       screenshots_.push_back(path);
                                       return screenshotWorks_;
                                     },
-                                    nullptr,
                                     [this] { ++quits_; },
+                                    [this] { ++framesShown_; },
                                 }};
   std::vector<std::string> journal_;
 };
@@ -133,6 +134,7 @@ TEST_F(ControlServerTest, StepRunsWholeFramesAndMovesTheClockWithThem) {
   json answer = ask(R"({"op":"step","seconds":0.5})");
   EXPECT_EQ(answer, json({{"ok", true}, {"time", 0.5}}));
   EXPECT_EQ(director().frameCount(), 30u);
+  EXPECT_EQ(framesShown_, 30);
   EXPECT_DOUBLE_EQ(clock_.now(), 0.5);
 
   EXPECT_EQ(ask(R"({"op":"step","seconds":0})")["time"], 0.5);
@@ -287,6 +289,14 @@ TEST_F(ControlServerTest, EndOfInputEndsTheSessionLikeQuit) {
   EXPECT_EQ(out.str(), "{\"ok\":true}\n");
   EXPECT_EQ(quits_, 1);
   EXPECT_FALSE(engine::KeyValueStore::shared().hasUnsavedChanges());
+}
+
+TEST_F(ControlServerTest, AnswersNobodyReadsEndTheSession) {
+  std::istringstream in("{\"op\":\"tree\"}\n{\"op\":\"step\",\"seconds\":1}\n");
+  std::ostream closed(nullptr);  // every write fails, like a pipe whose reader has gone
+  EXPECT_EQ(server_.run(in, closed), 0);
+  EXPECT_EQ(server_.time(), 0.0);
+  EXPECT_EQ(quits_, 1);
 }
 
 }  // namespace
