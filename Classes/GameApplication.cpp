@@ -84,7 +84,6 @@ void GameApplication::applicationDidEnterBackground() {
   // off nothing of ours is playing.
   if (store.getBoolForKey("music") || store.getBoolForKey("sound")) engine::Services::audio().pauseAll();
   engine::Services::analytics().applicationDidEnterBackground();
-  store.flush();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -1,6 +1,7 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ void Application::enterBackground() {
   background_ = true;
   Director::shared().touchDispatcher().cancelAll();
   applicationDidEnterBackground();
+  // The host may end a process in the background without warning: save now.
+  KeyValueStore::shared().flush();
   Director::shared().notificationCenter().postNotification("app_background");
 }
 

@@ -21,7 +21,8 @@ class Application {
 
   /// Runs start-up once; the platform calls it after the director is set up.
   bool run();
-  /// The host's lifecycle events: touches in progress are cancelled and the store is saved first.
+  /// The host's lifecycle events: going to the background cancels touches in
+  /// progress and saves the store.
   void enterBackground();
   void enterForeground();
   bool isInBackground() const { return background_; }

@@ -207,8 +207,7 @@ void Director::reset() {
   }
   actionManager_.removeAllActions();
   scheduler_.unscheduleAll();
-  touchDispatcher_.removeAllDelegates();
-  touchDispatcher_.setDispatchEvents(true);
+  touchDispatcher_.reset();
   endOfFrameHooks_.clear();
   MainThreadQueue::clear();
   AutoreleasePool::current().drain();

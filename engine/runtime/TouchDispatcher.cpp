@@ -54,6 +54,12 @@ void TouchDispatcher::removeDelegate(const void* delegate) {
 
 void TouchDispatcher::removeAllDelegates() { handlers_.clear(); }
 
+void TouchDispatcher::reset() {
+  handlers_.clear();
+  touches_.clear();
+  enabled_ = true;
+}
+
 void TouchDispatcher::setPriority(const void* delegate, int priority) {
   if (Handler* handler = find(delegate)) {
     handler->priority = priority;

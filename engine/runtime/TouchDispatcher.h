@@ -28,6 +28,8 @@ class TouchDispatcher {
   void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
   void removeDelegate(const void* delegate);
   void removeAllDelegates();
+  /// Forgets every delegate and every touch in progress, and dispatches again.
+  void reset();
   void setPriority(const void* delegate, int priority);
   /// The priority a delegate was registered with, or `fallback` if not registered.
   int priorityOf(const void* delegate, int fallback = 0) const;
