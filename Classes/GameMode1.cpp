@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -165,9 +166,11 @@ engine::LabelAtlas* numberLabel(int n) {
   return engine::LabelAtlas::create(std::to_string(n), kNumberFont, kNumberWidth, kNumberHeight, '0');
 }
 
-engine::Animation* frameAnimation(const char* pattern, int tag, int frames, float seconds, unsigned loops) {
+// The frames `name`(1) .. `name`(frames), `seconds` each, played `loops` times.
+engine::Animation* frameAnimation(const std::function<std::string(int)>& name, int frames, float seconds,
+                                  unsigned loops) {
   engine::Animation* animation = engine::Animation::create();
-  for (int k = 1; k <= frames; ++k) animation->addSpriteFrameWithName(formatted(pattern, tag, k));
+  for (int k = 1; k <= frames; ++k) animation->addSpriteFrameWithName(name(k));
   animation->setDelayPerUnit(seconds);
   animation->setLoops(loops);
   return animation;
@@ -660,8 +663,16 @@ void GameMode1::startClock() {
 void GameMode1::slidePigs(Pig* pig, int direction) {
   Vec2 offset = offsetFor(direction);
   pigsMove(pig, direction);
+  // The lock can open while the last refill still falls; a move from a fall
+  // would fight it and leave the piece drawn off its cell.
+  for (engine::Ref* object : *movingChain_) {
+    auto* piece = static_cast<engine::Node*>(object);
+    int cx = 0, cy = 0;
+    if (finishFall(piece) && PigContainer::cellOf(piece, cx, cy)) piece->setPosition(cellCentre(cx, cy));
+  }
   int x = pig->getX(), y = pig->getY();
   if (engine::Sprite* alpha = alphaPiece()) {
+    finishFall(alpha);
     board_->addPig(alpha, x, y);
     alpha->setPosition(cellCentre(x, y));
   }
@@ -717,6 +728,7 @@ void GameMode1::clearedNothing(bool whitePigWasCollected) {
 
 void GameMode1::clearPigs() {
   animating_ = true;
+  ++clearsBegun_;
   clearAmount_ = 0;
   engine::Array* queue = board_->getClearQueue();
   size_t queued = queue->count();
@@ -839,7 +851,9 @@ void GameMode1::refreshPigs() {
       piece->setY(y);
       batch()->addChild(piece);
       board_->addPig(piece, x, y);
-      piece->runAction(engine::MoveBy::create(kRefillSeconds, {0, -kRefillDrop}));
+      engine::Action* fall = engine::MoveBy::create(kRefillSeconds, {0, -kRefillDrop});
+      fall->setTag(Pig::kFallActionTag);
+      piece->runAction(fall);
     }
   }
   MusicHandler::playEffectDown();
@@ -891,7 +905,12 @@ void GameMode1::boardSettled() {
     busy_ = false;
     settled_ = false;
   }
-  after(kSettleToDownOver, [this] { downOver(); });
+  // A move made as the lock opens may start clearing before this runs; its
+  // own settle ends the animation then, so that a timed level waits for it.
+  int clears = clearsBegun_;
+  after(kSettleToDownOver, [this, clears] {
+    if (clears == clearsBegun_) downOver();
+  });
   if (timed_ || movesLeft_ > 0 || endTipShown_) return;
   after(kSettleToOver, [this] { toOver(); });
 }
@@ -902,6 +921,15 @@ void GameMode1::runEffectEnded() {
     settled_ = false;
   }
   after(kRunAwayToWhiteCheck, [this] { clearWhitePig(); });
+}
+
+bool GameMode1::finishFall(engine::Node* piece) {
+  bool falling = false;
+  while (piece->getActionByTag(Pig::kFallActionTag)) {
+    piece->stopActionByTag(Pig::kFallActionTag);
+    falling = true;
+  }
+  return falling;
 }
 
 bool GameMode1::whitePigInBottomRow() const {
@@ -916,12 +944,16 @@ void GameMode1::clearWhitePig() {
   std::vector<engine::RefPtr<Pig>> bottom;
   for (engine::Ref* object : *whitePigs_) {
     auto* pig = static_cast<Pig*>(object);
+    // A pig still sliding into row 0 is collected when its slide ends; taking
+    // it now would cut the slide short and lose the move.
+    if (movingChain_->containsObject(pig)) continue;
     if (pig->getY() == 0 && board_->objectAtIndex(pig->getX(), 0) == pig) bottom.emplace_back(pig);
   }
   for (const engine::RefPtr<Pig>& pig : bottom) {
     if (target_) target_->updateColors(Pig::kWhite);
     pig->setOpacity(0);
     animating_ = true;
+    ++clearsBegun_;
     pigEscapeAnimation(pig.get());
     board_->removePigAtIndex(pig->getX(), 0);
     whitePigs_->removeObject(pig.get());
@@ -1016,7 +1048,8 @@ void GameMode1::escape(engine::Node* piece, float frameSeconds, unsigned loops, 
       engine::Sequence::create(engine::DelayTime::create(kRunDelay), engine::ScaleTo::create(shrinkSeconds, 0.0f)));
   runner->runAction(
       engine::Sequence::create(engine::DelayTime::create(kRunDelay), engine::FadeIn::create(kRunFadeSeconds)));
-  engine::Animation* run = frameAnimation("pig_run_%d_%d.png", tag, kRunFrames, frameSeconds, loops);
+  engine::Animation* run =
+      frameAnimation([tag](int k) { return formatted("pig_run_%d_%d.png", tag, k); }, kRunFrames, frameSeconds, loops);
   runner->runAction(
       engine::Sequence::create(engine::DelayTime::create(kRunDelay), engine::Animate::create(run),
                                engine::CallFuncN::create([this](engine::Node* n) { removeRunEffect(n); })));
@@ -1053,7 +1086,8 @@ void GameMode1::pigFlyAnimt() {
   label->setScale(kFlyLabelScale);
   fly->addChild(label);
   addChild(fly, kEffectZ);
-  engine::Animation* flap = frameAnimation("pigfly%d.png", 0, kFlyFrames, kFlyFrameSeconds, pigFlyLoops());
+  engine::Animation* flap =
+      frameAnimation([](int k) { return formatted("pigfly%d.png", k); }, kFlyFrames, kFlyFrameSeconds, pigFlyLoops());
   flap->setRestoreOriginalFrame(true);
   fly->runAction(engine::Animate::create(flap));
   fly->runAction(engine::Sequence::create(engine::MoveBy::create(kFlySeconds, kFlyPath),

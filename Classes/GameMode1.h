@@ -169,6 +169,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void startClock();
   /// Takes every piece of the slide toward the alpha piece: grid and screen.
   void slidePigs(Pig* pig, int direction);
+  /// Stops the fall that still carries `piece` into its cell; true when there was one.
+  static bool finishFall(engine::Node* piece);
   /// True while some white pig stands in row 0.
   bool whitePigInBottomRow() const;
   /// Runs `call` after `seconds` (an action of the layer: it pauses with it).
@@ -213,6 +215,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   engine::Value level_;
   /// Run-away animations still running.
   int runEffects_ = 0;
+  /// Clears begun so far (white pigs collected included).
+  int clearsBegun_ = 0;
   /// Pigs of the amount target's colour in the clear being made.
   int clearAmount_ = 0;
 

@@ -46,7 +46,10 @@ Pig* Pig::createWithSpriteFrameName(const std::string& frameName) {
   return pig;
 }
 
-std::string Pig::frameForColour(int colour) { return numbered("pig_animt%d_1.png", colour); }
+std::string Pig::frameForColour(int colour) {
+  // The white pig has no blink frames, only its one picture.
+  return colour == kWhite ? "pig6.png" : numbered("pig_animt%d_1.png", colour);
+}
 
 void Pig::changeNose(int n) {
   removeChildByTag(kNoseTag);
@@ -64,7 +67,11 @@ void Pig::chainPig(int kind) {
   addChild(binding, 0, kBindingTag);
 }
 
-void Pig::down(int n) { runAction(engine::MoveBy::create(kFallSeconds, {0, -kRowPitch * static_cast<float>(n)})); }
+void Pig::down(int n) {
+  engine::Action* fall = engine::MoveBy::create(kFallSeconds, {0, -kRowPitch * static_cast<float>(n)});
+  fall->setTag(kFallActionTag);
+  runAction(fall);
+}
 
 void Pig::pigAnimt(float) {
   unsigned r = engine::Random::shared().next() % kBlinkOdds;

@@ -38,10 +38,12 @@ class Pig : public engine::Sprite, public engine::TargetedTouchDelegate {
 
   /// Steps a count pig starts with.
   static constexpr int kCountSteps = 15;
+  /// Tag of the action that carries a piece down into its cell (gravity or refill).
+  static constexpr int kFallActionTag = 1;
 
   /// A pig showing the sheet frame `frameName`; null when the sprite cannot be made.
   static Pig* createWithSpriteFrameName(const std::string& frameName);
-  /// The resting picture of a colour pig ("pig_animt%d_1.png").
+  /// The resting picture of a pig of `colour`: "pig_animt%d_1.png", "pig6.png" for the white pig.
   static std::string frameForColour(int colour);
 
   void setX(int x) { x_ = x; }

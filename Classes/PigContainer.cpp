@@ -102,7 +102,9 @@ void PigContainer::refreshIndexes() {
         pig->setX(x);
         pig->setY(k);
       } else {
-        piece->runAction(engine::MoveBy::create(kFallSeconds, {0, static_cast<float>(k - y) * kCellPitch}));
+        engine::Action* fall = engine::MoveBy::create(kFallSeconds, {0, static_cast<float>(k - y) * kCellPitch});
+        fall->setTag(Pig::kFallActionTag);
+        piece->runAction(fall);
       }
       grid_[x][k] = piece;
       grid_[x][y] = nullptr;

@@ -288,6 +288,30 @@ TEST_F(BoardRulesTest, BigClearsDropAFreeBoosterInTheFirstEmptyCellOfTheRefill) 
   }
 }
 
+TEST_F(BoardRulesTest, AClearOfFiveSendsTheFlyingPigFlappingAcross) {
+  start(level(20, {{"score", 100000}}), withRows({{3, "R R R R R B"}}));
+  nudge();
+  step(0.1f + 2 * testing_support::kFrame);
+  engine::Sprite* fly = nullptr;
+  for (engine::Node* child : layer_->getChildren()) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(child);
+    if (sprite && sprite->getDisplayName().rfind("pigfly", 0) == 0) fly = sprite;
+  }
+  ASSERT_NE(fly, nullptr);
+  engine::RefPtr<engine::Sprite> keep(fly);
+  ASSERT_FALSE(fly->getChildren().empty());
+  EXPECT_EQ(dynamic_cast<engine::LabelAtlas*>(fly->getChildren()[0])->getString(), "5") << "the size of the clear";
+  std::vector<std::string> frames;
+  for (int i = 0; i < 4; ++i) {
+    frames.push_back(fly->getDisplayName());
+    step(0.1f);
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"pigfly1.png", "pigfly2.png", "pigfly3.png", "pigfly4.png"}));
+  step(1.2f);
+  EXPECT_EQ(fly->getParent(), nullptr) << "gone after its 1.5 s flight";
+  for (const std::string& line : problems_) EXPECT_EQ(line.find("pigfly"), std::string::npos) << line;
+}
+
 // ---------------------------------------------------------------- special pigs
 
 TEST_F(BoardRulesTest, CountPigsTickOnEverySwipeAndPetrifyWhenTheyRunOut) {
@@ -359,6 +383,47 @@ TEST_F(BoardRulesTest, AWhitePigSlidIntoRowZeroKeepsTheLockUntilItsRefillSettles
   EXPECT_EQ(cell(5, 0), "A") << "the alpha piece fell into the emptied cell";
 }
 
+TEST_F(BoardRulesTest, ALevelWithAWhitePigStartsWithItInRowSix) {
+  ValueMap file = level(20, {{"score", 100000}, {"white", 2}});
+  file["white_pig"] = 3;  // more than one still places one
+  start(file);
+  EXPECT_EQ(countCells("W"), 1);
+  EXPECT_EQ(layer_->whitePigsOnList(), 1);
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    if (cell(x, 6) != "W") continue;
+    EXPECT_EQ(pigAt(x, 6)->getDisplayName(), "pig6.png");
+    EXPECT_EQ(pigAt(x, 6)->getDelegate(), layer_);
+  }
+}
+
+TEST_F(BoardRulesTest, AWhitePigSlidingIntoRowZeroIsCollectedWhenItsSlideEnds) {
+  // The run-aways of a booster's clear each look for white pigs 0.2 s after
+  // they end; a swipe made just after the lock opened is still sliding then.
+  start(level(20, {{"score", 100000}, {"white", 2}}), withRows({{1, "Y B Y B Y W"}, {0, "S P G P R A"}}));
+  layer_->refillColours = {2, 4, 3, 5};
+  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
+  for (float t = 0; t < 3.0f && layer_->isBusy(); t += testing_support::kFrame) frame();
+  ASSERT_FALSE(layer_->isBusy());
+  step(0.13f);
+  swipe(5, 1, Pig::kDown);
+  ASSERT_TRUE(layer_->isBusy());
+  step(0.15f);
+  EXPECT_EQ(counter(), "19") << "the slide ended as a move";
+  EXPECT_EQ(layer_->getTarget()->white, 1);
+  settle();
+  EXPECT_EQ(cell(5, 0), "A") << "the alpha piece fell into the emptied cell";
+  nudge();
+  settle();
+  EXPECT_EQ(counter(), "18");
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      SCOPED_TRACE(cell(x, y) + " at " + std::to_string(x) + "," + std::to_string(y));
+      ASSERT_NE(at(x, y), nullptr);
+      EXPECT_EQ(at(x, y)->getPosition(), layer_->cellCentre(x, y));
+    }
+  }
+}
+
 TEST_F(BoardRulesTest, EveryFifteenthMoveLetsTheNextRefillDropAWhitePig) {
   start(level(30, {{"score", 100000}, {"white", 3}}), kQuiet);
   for (int move = 1; move <= 15; ++move) {
@@ -373,6 +438,7 @@ TEST_F(BoardRulesTest, EveryFifteenthMoveLetsTheNextRefillDropAWhitePig) {
   step(0.1f + 1.05f);
   EXPECT_EQ(countCells("W"), 1);
   EXPECT_EQ(cell(0, 7), "W") << "the first refilled cell";
+  EXPECT_EQ(pigAt(0, 7)->getDisplayName(), "pig6.png");
   EXPECT_FALSE(layer_->whiteDropDue());
   EXPECT_EQ(layer_->whitePigsOnList(), 1);
 }
@@ -504,6 +570,31 @@ TEST_F(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
   EXPECT_EQ(counter(), "18");
 }
 
+TEST_F(BoardRulesTest, APieceSwipedWhileItStillFallsEndsOnItsNewCell) {
+  // The lock opens when the run-aways end (1.2 s after the clear), while the
+  // refill that came at 1.0 s still falls for 0.1 s.
+  start(level(20, {{"score", 100000}}), kRunOfThree);
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(0.1f + 1.22f);
+  ASSERT_FALSE(layer_->isBusy());
+  Pig* falling = pigAt(0, 7);
+  ASSERT_NE(falling, nullptr);
+  ASSERT_GT(falling->getPositionY(), layer_->cellCentre(0, 7).y) << "the refilled pig is still on its way down";
+  engine::Vec2 from = falling->getPosition();
+  touch(engine::TouchPhase::Began, from.x, from.y);
+  touch(engine::TouchPhase::Moved, from.x, from.y - 20);
+  touch(engine::TouchPhase::Ended, from.x, from.y - 20);
+  ASSERT_EQ(pigAt(0, 6), falling) << "the swipe took it toward the alpha piece";
+  settle();
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      SCOPED_TRACE(cell(x, y) + " at " + std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(at(x, y)->getPosition(), layer_->cellCentre(x, y));
+    }
+  }
+}
+
 TEST_F(BoardRulesTest, TheLastMoveEndsTheLevelOnlyAfterItsCascadeSettles) {
   // The roped run clears twice: at the slide's end and 1.4 s later; the board settles at 2.5 s.
   start(level(1, {{"score", 100}, {"score1", 300}, {"score2", 1000}}),
@@ -608,6 +699,28 @@ TEST_F(BoardRulesTest, ATimedLevelCountsFromItsFirstMoveAndFinishesItsCascadeFir
   EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
   std::vector<std::string> sounds = soundsPlayed();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "timeup.wav"), sounds.end());
+}
+
+TEST_F(BoardRulesTest, AMoveMadeAsTheLockOpensHasItsCascadeFinishedBeforeTheTimeEnds) {
+  start(level(0, {{"score", 100}}, 3), kQuiet);
+  nudge();  // the clock starts: 2 s left at 1 s, 1 at 2 s, 0 at 3 s, up at 4 s
+  step(1.6f);
+  layer_->setPicture(kRunOfThree);
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);  // clears at 1.7 s, settles at 2.7 s, opens at 2.9 s
+  float t = 1.6f;
+  for (; t < 3.0f && layer_->isBusy(); t += testing_support::kFrame) frame();
+  ASSERT_FALSE(layer_->isBusy());
+  ASSERT_EQ(layer_->getSecondsLeft(), 1);
+  // At once a roped run: it clears at 3.0 s and, after the refill, again at 4.4 s.
+  layer_->setPicture(withRows({{4, "r P G P G P"}, {3, "A r r B Y B"}, {0, "G P G P G P"}}));
+  layer_->refillColours = kRefillAfterRun;
+  swipe(0, 4, Pig::kDown);
+  step(4.2f - t);
+  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "the time is up but the cascade still runs";
+  step(1.9f);
+  EXPECT_EQ(layer_->getScore(), 150 + 300 + 450);
+  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
 }
 
 TEST_F(BoardRulesTest, ATimedLevelRefusesABoosterOnceTheTimeIsUp) {

@@ -70,9 +70,9 @@ LEVELS = [
     # 18: bound pigs with two colours.
     level(move=30, target=target(1200, 2600, 3800, blue=8, green=8), chain_pig=[{}, {}], rope_pig=[{}, {}]),
     # 19: white pigs and count pigs.
-    level(move=32, target=target(1200, 2600, 3800, white=2), white_pig=1, count_pig=3),
+    level(move=36, target=target(1200, 2600, 3800, white=2), white_pig=1, count_pig=1),
     # 20: a timed mix.
-    level(time=90, alpha=(3, 0), target=target(1400, 3000, 4500, amount_number=5, amount_color=1, combo=3),
+    level(time=90, alpha=(3, 0), target=target(1400, 3000, 4500, amount_number=4, amount_color=1, combo=3),
           stone_1=cells((1, 2), (4, 2)), stone_3=cells((-1, 0),), fence=cells((0, 6), (5, 6))),
 ]
 

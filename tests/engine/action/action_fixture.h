@@ -13,6 +13,22 @@ namespace action_testing {
 
 using testing_support::kFrame;
 
+/// A node that tells when it is destroyed.
+class MortalNode : public engine::Node {
+ public:
+  static MortalNode* create(bool* destroyed) {
+    auto* node = new MortalNode(destroyed);
+    node->init();
+    node->autorelease();
+    return node;
+  }
+  ~MortalNode() override { *destroyed_ = true; }
+
+ private:
+  explicit MortalNode(bool* destroyed) : destroyed_(destroyed) {}
+  bool* destroyed_;
+};
+
 /// A running scene to put nodes on, and the frame number a call runs in.
 class ActionTest : public testing_support::EngineTest {
  protected:

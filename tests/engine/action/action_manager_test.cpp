@@ -12,20 +12,7 @@ using ActionManagerTest = action_testing::ActionTest;
 using action_testing::kFrame;
 using engine::Node;
 
-class MortalNode : public Node {
- public:
-  static MortalNode* create(bool* destroyed) {
-    auto* node = new MortalNode(destroyed);
-    node->init();
-    node->autorelease();
-    return node;
-  }
-  ~MortalNode() override { *destroyed_ = true; }
-
- private:
-  explicit MortalNode(bool* destroyed) : destroyed_(destroyed) {}
-  bool* destroyed_;
-};
+using action_testing::MortalNode;
 
 TEST_F(ActionManagerTest, ActionsOfANodeOffStageWaitUntilItEnters) {
   Node* node = Node::create();

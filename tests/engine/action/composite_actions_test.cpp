@@ -17,20 +17,7 @@ using engine::Node;
 using engine::Sequence;
 using Frames = std::vector<unsigned long>;
 
-class MortalNode : public Node {
- public:
-  static MortalNode* create(bool* destroyed) {
-    auto* node = new MortalNode(destroyed);
-    node->init();
-    node->autorelease();
-    return node;
-  }
-  ~MortalNode() override { *destroyed_ = true; }
-
- private:
-  explicit MortalNode(bool* destroyed) : destroyed_(destroyed) {}
-  bool* destroyed_;
-};
+using action_testing::MortalNode;
 
 // --- Sequence ------------------------------------------------------------------
 

@@ -13,20 +13,7 @@ using InstantActionsTest = action_testing::ActionTest;
 using engine::Node;
 
 // A node that tells when it is destroyed.
-class MortalNode : public Node {
- public:
-  static MortalNode* create(bool* destroyed) {
-    auto* node = new MortalNode(destroyed);
-    node->init();
-    node->autorelease();
-    return node;
-  }
-  ~MortalNode() override { *destroyed_ = true; }
-
- private:
-  explicit MortalNode(bool* destroyed) : destroyed_(destroyed) {}
-  bool* destroyed_;
-};
+using action_testing::MortalNode;
 
 TEST_F(InstantActionsTest, CallsRunOnceOnTheNextFrameWithTheirNodeAndData) {
   Node* node = addNode();

@@ -20,15 +20,7 @@ using testing_support::RecordingRenderer;
 constexpr const char* kDigits = "digits.png";
 constexpr unsigned kCellWidth = 23, kCellHeight = 32;
 
-class LabelTest : public testing_support::PictureTest {
- protected:
-  RecordingRenderer& draw(engine::Node* node) {
-    renderer_.clear();
-    node->visit(renderer_, engine::AffineTransform::identity(), 1.0f);
-    return renderer_;
-  }
-  RecordingRenderer renderer_;
-};
+using LabelTest = testing_support::DrawingTest;
 
 TEST_F(LabelTest, AtlasSizeIsOneCellPerCharacter) {
   struct Case {

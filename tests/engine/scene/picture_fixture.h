@@ -92,4 +92,15 @@ class RecordingRenderer : public engine::Renderer {
   std::vector<Text> texts;
 };
 
+/// A picture test that can draw one node alone and look at what it asked for.
+class DrawingTest : public PictureTest {
+ protected:
+  RecordingRenderer& draw(engine::Node* node) {
+    renderer_.clear();
+    node->visit(renderer_, engine::AffineTransform::identity(), 1.0f);
+    return renderer_;
+  }
+  RecordingRenderer renderer_;
+};
+
 }  // namespace testing_support

@@ -20,15 +20,7 @@ using testing_support::RecordingRenderer;
 
 constexpr const char* kSheet = "sheet.plist";
 
-class SpriteTest : public testing_support::PictureTest {
- protected:
-  RecordingRenderer& draw(engine::Node* node) {
-    renderer_.clear();
-    node->visit(renderer_, engine::AffineTransform::identity(), 1.0f);
-    return renderer_;
-  }
-  RecordingRenderer renderer_;
-};
+using SpriteTest = testing_support::DrawingTest;
 
 TEST_F(SpriteTest, ContentSizeIsTheUntrimmedSizeInPoints) {
   struct Case {

@@ -1,0 +1,485 @@
+#pragma once
+
+// A bot that plays one level of the level mode headless, through the real
+// game: the shipped level file, the real `GameMode1` as the running scene,
+// swipes and booster taps through the touch dispatcher, time through engine
+// frames. It plays until the level is judged: the won screen replaces the
+// scene, or the continue offer is pushed over it.
+//
+// Each turn it lists the legal swipes (pieces in the alpha piece's row or
+// column that may slide toward it) and takes the one whose slide makes the
+// most useful runs: pigs of colours the level still needs, a clear big enough
+// to drop a free booster when a booster target is open, a one-colour clear for
+// an amount target, a white pig brought lower, stones cracked. When no swipe
+// makes a run it takes one that sets up a run for the next swipe. It looks
+// no further: the refill is unknown to it. It taps a booster piece when the
+// level has an open target for that booster.
+//
+// Needs an open store and the game's content on the search path (GameTest).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameLoseLayer.h"
+#include "GameMode1.h"
+#include "GameWinLayer.h"
+#include "LevelTarget.h"
+#include "Pig.h"
+#include "PigContainer.h"
+#include "Props.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+/// How a level played by the bot ended.
+struct LevelOutcome {
+  bool won = false;   // the won screen replaced the level
+  bool lost = false;  // the continue offer was pushed over it
+  int score = 0;
+  int stars = 0;           // as stored for the level after the game
+  int movesUsed = 0;       // swipes the game took
+  int boostersFired = 0;   // booster pieces used up by a tap
+  int ignoredSwipes = 0;   // legal swipes the touch path did not turn into a move
+  double seconds = 0;      // simulated time until the level was judged
+  std::string unmet;       // the targets not met when the level ended, e.g. "white combo"
+};
+
+class LevelBot {
+ public:
+  /// How long the bot looks at a still, unlocked board before it acts.
+  static constexpr double kReactionSeconds = 1.0;
+
+  explicit LevelBot(double reactionSeconds = kReactionSeconds) : reactionSeconds_(reactionSeconds) {}
+
+  /// Plays level `level` from a game random source seeded with `seed`; the
+  /// same seed plays the same game.
+  LevelOutcome play(int level, uint32_t seed) {
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    store.setIntegerForKey("current_level", level);
+    // Plain play: no bought boosters, no continue pending.
+    for (const char* flag : {"props1", "props2", "props3"}) store.setBoolForKey(flag, false);
+    store.setIntegerForKey("go_on", 0);
+    store.setIntegerForKey("no_go_on", 0);
+    // Stars never go down once stored: start from none, so the outcome shows this game's.
+    store.setIntegerForKey("star_num" + std::to_string(level), 0);
+    engine::Random::shared().seed(seed);
+    ties_.seed(seed);
+    seen_.clear();
+    scoreSeen_ = -1;
+
+    LevelOutcome outcome;
+    // Held so that the layer can still be read after the level has been judged.
+    engine::RefPtr<engine::Scene> scene(GameMode1::scene());
+    if (!scene) {
+      ADD_FAILURE() << "level " << level << " cannot be played";
+      return outcome;
+    }
+    auto* layer = dynamic_cast<GameMode1*>(scene->mainLayer());
+    if (!layer) {
+      ADD_FAILURE() << "level " << level << " has no level layer";
+      return outcome;
+    }
+    director.runWithScene(scene.get());
+    director.mainLoop(kFrame);
+
+    double limit = layer->isTimed() ? layer->getSecondsLeft() + kTimedSlackSeconds
+                                    : layer->getMovesLeft() * kSecondsPerMoveLimit + kTimedSlackSeconds;
+    double readyFor = 0;
+    while (director.getRunningScene() == scene.get() && outcome.seconds < limit) {
+      bool ready = !layer->isBusy() && hasTimeOrMovesLeft(*layer) && isStill(*layer);
+      readyFor = ready ? readyFor + kFrame : 0;
+      if (ready && readyFor >= reactionSeconds_) {
+        act(*layer, outcome);
+        readyFor = 0;
+      }
+      director.mainLoop(kFrame);
+      outcome.seconds += kFrame;
+    }
+
+    engine::Scene* now = director.getRunningScene();
+    engine::Node* shown = now && now != scene.get() ? now->mainLayer() : nullptr;
+    outcome.won = dynamic_cast<GameWinLayer*>(shown) != nullptr;
+    outcome.lost = dynamic_cast<GameLoseLayer*>(shown) != nullptr;
+    outcome.score = layer->getScore();
+    outcome.unmet = unmetTargets(layer->getTarget());
+    outcome.stars = store.getIntegerForKey("star_num" + std::to_string(level));
+    // The layer goes with the scene, and its level target with it, before the next level starts.
+    director.reset();
+    return outcome;
+  }
+
+ private:
+  static constexpr double kTimedSlackSeconds = 120.0;
+  static constexpr double kSecondsPerMoveLimit = 30.0;
+  static constexpr float kSwipeDrag = 20.0f;
+  static constexpr float kRestTolerance = 0.5f;
+  static constexpr int kEmpty = 0;
+  static constexpr int kColumns = PigContainer::kColumns;
+  static constexpr int kRows = PigContainer::kRows;
+  static constexpr int kBoosterCount = 3;
+  static constexpr size_t kFifthQueued = 4;
+  static constexpr size_t kBonusForSize = 7;
+  static constexpr size_t kBonusForMatchedFifth = 4;
+
+  // Weights of what a swipe achieves (per pig, row or stone).
+  static constexpr double kPerQueuedPiece = 1.0;
+  static constexpr double kPerNeededColourPig = 3.0;
+  static constexpr double kAmountMet = 12.0;
+  static constexpr double kPerAmountColourPig = 1.0;
+  static constexpr double kBoosterDropForTarget = 10.0;
+  static constexpr double kBoosterDrop = 2.0;
+  static constexpr double kPerWhiteRow = 5.0;
+  static constexpr double kPerWhiteRowBySlide = 2.0;
+  static constexpr double kWhiteCollected = 12.0;
+  static constexpr double kRepeatPenalty = 6.0;
+  static constexpr double kPerCountPig = 3.0;
+  static constexpr double kPerStoneHit = 1.0;
+  static constexpr double kSetUpWeight = 0.5;
+
+  struct Cell {
+    int tag = kEmpty;
+    int level = 0;
+    int step = 0;
+  };
+  using Grid = std::array<std::array<Cell, kRows>, kColumns>;
+  using Tags = std::array<int, kColumns * kRows>;
+
+  struct Move {
+    int x = 0;
+    int y = 0;
+    int direction = 0;
+  };
+
+  /// What the level still asks for, read from its target before each turn.
+  struct Needs {
+    std::array<bool, Pig::kColourCount + 1> colour{};
+    int amountColour = 0;
+    int amountNumber = 0;
+    bool booster = false;
+    bool white = false;
+  };
+
+  static bool hasTimeOrMovesLeft(const GameMode1& layer) {
+    return layer.isTimed() ? layer.getSecondsLeft() > 0 : layer.getMovesLeft() > 0;
+  }
+
+  /// True when every piece rests on its cell: the lock can open while the
+  /// last refill is still falling, and a player touches the pig where it is.
+  static bool isStill(const GameMode1& layer) {
+    const PigContainer& board = *layer.getBoard();
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        engine::Node* piece = board.objectAtIndex(x, y);
+        if (!piece) continue;
+        engine::Vec2 at = piece->getPosition(), home = layer.cellCentre(x, y);
+        if (std::abs(at.x - home.x) > kRestTolerance || std::abs(at.y - home.y) > kRestTolerance) return false;
+      }
+    }
+    return true;
+  }
+
+  static bool isColour(int tag) { return tag >= 1 && tag <= PigContainer::kLastColourTag; }
+  static bool slides(int tag) { return tag >= 1 && tag <= PigContainer::kLastFallingTag; }
+
+  static void stepOf(int direction, int& dx, int& dy) {
+    dx = direction == Pig::kRight ? 1 : direction == Pig::kLeft ? -1 : 0;
+    dy = direction == Pig::kUp ? 1 : direction == Pig::kDown ? -1 : 0;
+  }
+
+  static Grid gridOf(const PigContainer& board) {
+    Grid grid{};
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        engine::Node* piece = board.objectAtIndex(x, y);
+        if (!piece) continue;
+        grid[x][y].tag = piece->getTag();
+        if (auto* pig = dynamic_cast<Pig*>(piece)) {
+          grid[x][y].level = pig->getLevel();
+          grid[x][y].step = pig->getStep();
+        }
+      }
+    }
+    return grid;
+  }
+
+  static Tags tagsOf(const Grid& grid) {
+    Tags tags{};
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) tags[static_cast<size_t>(x * kRows + y)] = grid[x][y].tag;
+    }
+    return tags;
+  }
+
+  /// The targets not met, with what is left of those that count down ("white 1 combo").
+  static std::string unmetTargets(const LevelTarget* target) {
+    if (!target) return "all";
+    struct Flag {
+      bool done;
+      const char* name;
+      int left;
+    };
+    const Flag flags[] = {{target->redDone, "red", target->red},          {target->yellowDone, "yellow", target->yellow},
+                          {target->blueDone, "blue", target->blue},       {target->greenDone, "green", target->green},
+                          {target->pinkDone, "pink", target->pink},       {target->whiteDone, "white", target->white},
+                          {target->comboDone, "combo", 0},                {target->amountDone, "amount", 0},
+                          {target->scoreDone, "score", target->score},    {target->props1Done, "props1", target->props1},
+                          {target->props2Done, "props2", target->props2}, {target->props3Done, "props3", target->props3}};
+    std::string unmet;
+    for (const Flag& flag : flags) {
+      if (flag.done) continue;
+      if (!unmet.empty()) unmet += ' ';
+      unmet += flag.name;
+      if (flag.left > 0) unmet += ' ' + std::to_string(flag.left);
+    }
+    return unmet;
+  }
+
+  static Needs needsOf(const LevelTarget* target) {
+    Needs needs;
+    if (!target) return needs;
+    needs.colour[1] = !target->redDone;
+    needs.colour[2] = !target->yellowDone;
+    needs.colour[3] = !target->blueDone;
+    needs.colour[4] = !target->greenDone;
+    needs.colour[5] = !target->pinkDone;
+    if (!target->amountDone) {
+      needs.amountColour = target->amountColor;
+      needs.amountNumber = target->amountNumber;
+    }
+    needs.booster = !target->props1Done || !target->props2Done || !target->props3Done;
+    needs.white = !target->whiteDone;
+    return needs;
+  }
+
+  /// The swipes toward the alpha piece along its row and column (legality not yet checked).
+  static std::vector<Move> candidates(const Grid& grid) {
+    std::vector<Move> moves;
+    int ax = -1, ay = -1;
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        if (grid[x][y].tag == PigContainer::kAlphaTag) {
+          ax = x;
+          ay = y;
+        }
+      }
+    }
+    if (ax < 0) return moves;
+    for (int x = 0; x < kColumns; ++x) {
+      if (x != ax && slides(grid[x][ay].tag)) moves.push_back({x, ay, x < ax ? Pig::kRight : Pig::kLeft});
+    }
+    for (int y = 0; y < kRows; ++y) {
+      if (y != ay && slides(grid[ax][y].tag)) moves.push_back({ax, y, y < ay ? Pig::kUp : Pig::kDown});
+    }
+    return moves;
+  }
+
+  /// The game's rule on a grid: the alpha piece comes before a hole or the
+  /// edge, and no obstacle lies between the piece and it.
+  static bool movable(const Grid& grid, const Move& move) {
+    int dx = 0, dy = 0;
+    stepOf(move.direction, dx, dy);
+    for (int i = 1;; ++i) {
+      int x = move.x + i * dx, y = move.y + i * dy;
+      if (!PigContainer::isOnBoard(x, y) || grid[x][y].tag == kEmpty) return false;
+      if (PigContainer::isObstacle(grid[x][y].tag)) return false;
+      if (grid[x][y].tag == PigContainer::kAlphaTag) return true;
+    }
+  }
+
+  /// The grid after the swipe: the line slides one cell, the alpha piece takes the swiped cell.
+  static Grid slid(Grid grid, const Move& move) {
+    int dx = 0, dy = 0;
+    stepOf(move.direction, dx, dy);
+    Cell moving = grid[move.x][move.y];
+    int x = move.x, y = move.y;
+    while (grid[x + dx][y + dy].tag != PigContainer::kAlphaTag) {
+      std::swap(moving, grid[x + dx][y + dy]);
+      x += dx;
+      y += dy;
+    }
+    grid[x + dx][y + dy] = moving;
+    grid[move.x][move.y] = Cell{PigContainer::kAlphaTag, 0, 0};
+    return grid;
+  }
+
+  /// The cells of the runs in the order the game queues them: rows, then columns.
+  static std::vector<std::pair<int, int>> queued(const Grid& grid) {
+    std::vector<std::pair<int, int>> queue;
+    auto add = [&](int x, int y) {
+      for (const auto& cell : queue) {
+        if (cell.first == x && cell.second == y) return;
+      }
+      queue.emplace_back(x, y);
+    };
+    auto triple = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
+      int tag = grid[x0][y0].tag;
+      if (!isColour(tag) || grid[x1][y1].tag != tag || grid[x2][y2].tag != tag) return;
+      add(x0, y0);
+      add(x1, y1);
+      add(x2, y2);
+    };
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x + 2 < kColumns; ++x) triple(x, y, x + 1, y, x + 2, y);
+    }
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y + 2 < kRows; ++y) triple(x, y, x, y + 1, x, y + 2);
+    }
+    return queue;
+  }
+
+  /// How much the swipe does for the level; `after` is the grid it leaves.
+  static double worth(const Grid& before, const Move& move, const Grid& after, const Needs& needs) {
+    double value = 0;
+    if (needs.white && (move.direction == Pig::kDown || move.direction == Pig::kUp)) {
+      // A white pig in the sliding line goes one row down (or up) with it; in
+      // row 0 it is collected. Elsewhere the next slide may well undo it.
+      int dy = move.direction == Pig::kDown ? -1 : 1;
+      for (int y = move.y; PigContainer::isOnBoard(move.x, y) && before[move.x][y].tag != PigContainer::kAlphaTag;
+           y += dy) {
+        if (before[move.x][y].tag != Pig::kWhite) continue;
+        value += y + dy == 0 ? kWhiteCollected : -kPerWhiteRowBySlide * dy;
+      }
+    }
+    std::vector<std::pair<int, int>> queue = queued(after);
+    if (queue.empty()) return value;
+    int amount = 0;
+    for (auto [x, y] : queue) {
+      const Cell& cell = after[x][y];
+      value += kPerQueuedPiece;
+      bool leaves = cell.level <= Pig::kFreed;
+      if (leaves && needs.colour[static_cast<size_t>(cell.tag)]) value += kPerNeededColourPig;
+      if (leaves && cell.tag == needs.amountColour) ++amount;
+      if (cell.step > 0) value += kPerCountPig;
+      if (needs.white) {
+        for (int above = y + 1; above < kRows; ++above) {
+          if (after[x][above].tag == Pig::kWhite) value += kPerWhiteRow;
+        }
+      }
+      const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto& d : around) {
+        int nx = x + d[0], ny = y + d[1];
+        if (PigContainer::isOnBoard(nx, ny) && PigContainer::isBreakable(after[nx][ny].tag)) value += kPerStoneHit;
+      }
+    }
+    if (needs.amountNumber > 0) value += amount >= needs.amountNumber ? kAmountMet : amount * kPerAmountColourPig;
+    bool drop = queue.size() > kBonusForSize ||
+                (queue.size() > kBonusForMatchedFifth &&
+                 after[queue[0].first][queue[0].second].tag ==
+                     after[queue[kFifthQueued].first][queue[kFifthQueued].second].tag);
+    if (drop) value += needs.booster ? kBoosterDropForTarget : kBoosterDrop;
+    return value;
+  }
+
+  /// The best value a legal swipe from `grid` has.
+  static double bestNext(const Grid& grid, const Needs& needs) {
+    double best = 0;
+    for (const Move& move : candidates(grid)) {
+      if (movable(grid, move)) best = std::max(best, worth(grid, move, slid(grid, move), needs));
+    }
+    return best;
+  }
+
+  void act(GameMode1& layer, LevelOutcome& outcome) {
+    if (tapBooster(layer, outcome)) return;
+    const PigContainer& board = *layer.getBoard();
+    Grid grid = gridOf(board);
+    Needs needs = needsOf(layer.getTarget());
+    std::vector<Move> legal;
+    std::vector<double> values;
+    for (const Move& move : candidates(grid)) {
+      if (!dynamic_cast<Pig*>(board.objectAtIndex(move.x, move.y))) continue;
+      if (!layer.isMovable(move.direction, move.x, move.y)) continue;
+      legal.push_back(move);
+      values.push_back(worth(grid, move, slid(grid, move), needs));
+    }
+    if (legal.empty()) return;
+    // Boards met since the last clear: a swipe back to one of them goes round in circles.
+    if (layer.getScore() != scoreSeen_) {
+      scoreSeen_ = layer.getScore();
+      seen_.clear();
+    }
+    seen_.push_back(tagsOf(grid));
+    for (size_t i = 0; i < legal.size(); ++i) {
+      Grid next = slid(grid, legal[i]);
+      if (!queued(next).empty()) continue;
+      // A swipe that clears nothing is worth what it sets up for the next one.
+      values[i] += kSetUpWeight * bestNext(next, needs);
+      if (std::find(seen_.begin(), seen_.end(), tagsOf(next)) != seen_.end()) values[i] -= kRepeatPenalty;
+    }
+    // Ties are broken by the bot's own draw, so that the game's random stream stays the game's.
+    double best = *std::max_element(values.begin(), values.end());
+    std::vector<size_t> top;
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (values[i] == best) top.push_back(i);
+    }
+    const Move& move = legal[top[ties_() % top.size()]];
+    swipe(layer, move);
+    if (!layer.isBusy()) {
+      // The touch path did not take a legal swipe: count it and make the move directly.
+      ++outcome.ignoredSwipes;
+      layer.adjudgePigPoint(board.objectAtIndex(move.x, move.y), move.direction);
+    }
+    if (layer.isBusy()) ++outcome.movesUsed;
+  }
+
+  /// Taps a booster piece whose booster the level's target still asks for.
+  bool tapBooster(GameMode1& layer, LevelOutcome& outcome) {
+    const LevelTarget* target = layer.getTarget();
+    if (!target) return false;
+    const std::array<bool, kBoosterCount> open = {!target->props1Done, !target->props2Done, !target->props3Done};
+    const PigContainer& board = *layer.getBoard();
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        engine::Node* piece = board.objectAtIndex(x, y);
+        int number = piece ? piece->getTag() - Props::kTagBase : 0;
+        if (number < Props::kSquare || number > Props::kCross || !open[static_cast<size_t>(number - 1)]) continue;
+        engine::Vec2 at = layer.cellCentre(x, y);
+        touch(engine::TouchPhase::Began, at);
+        touch(engine::TouchPhase::Ended, at);
+        if (board.objectAtIndex(x, y) != piece) {
+          ++outcome.boostersFired;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  static void touch(engine::TouchPhase phase, const engine::Vec2& at) {
+    engine::Director::shared().touchDispatcher().dispatch(phase, 0, at);
+  }
+
+  /// Down on the piece, a drag of 20 points toward the alpha piece, up.
+  static void swipe(GameMode1& layer, const Move& move) {
+    int dx = 0, dy = 0;
+    stepOf(move.direction, dx, dy);
+    engine::Vec2 from = layer.cellCentre(move.x, move.y);
+    engine::Vec2 to{from.x + kSwipeDrag * static_cast<float>(dx), from.y + kSwipeDrag * static_cast<float>(dy)};
+    touch(engine::TouchPhase::Began, from);
+    touch(engine::TouchPhase::Moved, to);
+    touch(engine::TouchPhase::Ended, to);
+  }
+
+  double reactionSeconds_;
+  std::mt19937 ties_;
+  std::vector<Tags> seen_;
+  int scoreSeen_ = -1;
+};
+
+}  // namespace testing_support
