@@ -1110,10 +1110,13 @@ int GameMode1::boosterRows() const { return kBoosterRows; }
 
 void GameMode1::addProps() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  // Only plain, bound or freed colour pigs give way to a booster.
+  // Only plain, bound or freed colour pigs give way to a booster. A return to
+  // the level can come mid-move: the sliding pigs (whose slide ends the move)
+  // and the pigs queued for clearing stay.
   auto fits = [this](int x, int y) {
     auto* pig = dynamic_cast<Pig*>(board_->objectAtIndex(x, y));
-    return pig && PigContainer::isColour(pig->getTag()) && pig->getStep() <= 0;
+    return pig && PigContainer::isColour(pig->getTag()) && pig->getStep() <= 0 && !movingChain_->containsObject(pig) &&
+           !board_->getClearQueue()->containsObject(pig);
   };
   for (int number = Props::kSquare; number <= Props::kCross; ++number) {
     if (!store.getBoolForKey(formatted("props%d", number))) continue;

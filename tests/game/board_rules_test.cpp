@@ -552,6 +552,24 @@ TEST_F(BoardRulesTest, SelectedBoostersReplaceColourPigsWhenTheLevelEnters) {
   EXPECT_EQ(countCells("X"), 1);
 }
 
+TEST_F(BoardRulesTest, ABoosterPlacedOnReturningToTheLevelTakesNoPigThatIsSliding) {
+  // Leaving the level mid-slide (the pause screen's help) and coming back
+  // places the selected boosters again; the only colour pig is the sliding one.
+  store().setBoolForKey("props1", true);
+  start(level(20, {{"score", 100000}}), {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
+                                         "F W F W F W", "W F W F W F", "F Z F Z R A"});
+  swipe(4, 0, Pig::kRight);
+  director().pushScene(engine::Scene::create());
+  frame();
+  director().popScene();
+  frame();
+  step(0.2f);
+  EXPECT_EQ(cell(5, 0), "R") << "the slide ended";
+  EXPECT_EQ(cell(4, 0), "A");
+  EXPECT_FALSE(layer_->isBusy());
+  EXPECT_EQ(counter(), "19");
+}
+
 // ---------------------------------------------------------------- the lock and the limits
 
 TEST_F(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
