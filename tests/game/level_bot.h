@@ -10,23 +10,18 @@
 // column that may slide toward it) and takes the one whose slide makes the
 // most useful runs: pigs of colours the level still needs, a clear big enough
 // to drop a free booster when a booster target is open, a one-colour clear for
-// an amount target, a white pig brought lower, stones cracked. When no swipe
-// makes a run it takes one that sets up a run for the next swipe. It looks
-// no further: the refill is unknown to it. It taps a booster piece when the
-// level has an open target for that booster.
+// an amount target, count pigs before they petrify, stones cracked; with a
+// white pig to bring down, clears below it, or slides that take the alpha piece
+// below it and the pig down. A swipe that makes no run is worth what it sets
+// up for the next swipe; one that leads back to a board seen since the last
+// clear is avoided. It looks no further: the refill is unknown to it. It taps
+// a booster piece when the level has an open target for that booster.
+//
+// It acts on a still, unlocked board after a pause of about a player's pace
+// (one second by default), so a timed level gives it about the moves a player
+// gets; and the board is then fully quiet, as it is for a player.
 //
 // Needs an open store and the game's content on the search path (GameTest).
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <random>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
@@ -43,6 +38,17 @@
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace testing_support {
 
 /// How a level played by the bot ended.
@@ -50,17 +56,17 @@ struct LevelOutcome {
   bool won = false;   // the won screen replaced the level
   bool lost = false;  // the continue offer was pushed over it
   int score = 0;
-  int stars = 0;           // as stored for the level after the game
-  int movesUsed = 0;       // swipes the game took
-  int boostersFired = 0;   // booster pieces used up by a tap
-  int ignoredSwipes = 0;   // legal swipes the touch path did not turn into a move
-  double seconds = 0;      // simulated time until the level was judged
-  std::string unmet;       // the targets not met when the level ended, e.g. "white combo"
+  int stars = 0;          // as stored for the level after the game
+  int movesUsed = 0;      // swipes the game took
+  int boostersFired = 0;  // booster pieces used up by a tap
+  int ignoredSwipes = 0;  // legal swipes the touch path did not turn into a move
+  double seconds = 0;     // simulated time until the level was judged
+  std::string unmet;      // the targets not met when the level ended, e.g. "white 1 combo"
 };
 
 class LevelBot {
  public:
-  /// How long the bot looks at a still, unlocked board before it acts.
+  /// How long the bot looks at a still, unlocked board before it acts (seconds).
   static constexpr double kReactionSeconds = 1.0;
 
   explicit LevelBot(double reactionSeconds = kReactionSeconds) : reactionSeconds_(reactionSeconds) {}
@@ -98,8 +104,9 @@ class LevelBot {
     director.runWithScene(scene.get());
     director.mainLoop(kFrame);
 
-    double limit = layer->isTimed() ? layer->getSecondsLeft() + kTimedSlackSeconds
-                                    : layer->getMovesLeft() * kSecondsPerMoveLimit + kTimedSlackSeconds;
+    // A level that is still not judged by then has hung.
+    double limit = kLimitSlackSeconds +
+                   (layer->isTimed() ? layer->getSecondsLeft() : layer->getMovesLeft() * kSecondsPerMoveLimit);
     double readyFor = 0;
     while (director.getRunningScene() == scene.get() && outcome.seconds < limit) {
       bool ready = !layer->isBusy() && hasTimeOrMovesLeft(*layer) && isStill(*layer);
@@ -125,7 +132,7 @@ class LevelBot {
   }
 
  private:
-  static constexpr double kTimedSlackSeconds = 120.0;
+  static constexpr double kLimitSlackSeconds = 120.0;
   static constexpr double kSecondsPerMoveLimit = 30.0;
   static constexpr float kSwipeDrag = 20.0f;
   static constexpr float kRestTolerance = 0.5f;
@@ -141,12 +148,12 @@ class LevelBot {
   static constexpr double kPerQueuedPiece = 1.0;
   static constexpr double kPerNeededColourPig = 3.0;
   static constexpr double kAmountMet = 12.0;
-  static constexpr double kPerAmountColourPig = 1.0;
+  // Pigs of the amount colour cleared in too small a clear are gone for the big one.
+  static constexpr double kPerSpentAmountPig = -0.5;
   static constexpr double kBoosterDropForTarget = 10.0;
   static constexpr double kBoosterDrop = 2.0;
-  static constexpr double kPerWhiteRow = 5.0;
-  static constexpr double kPerWhiteRowBySlide = 2.0;
-  static constexpr double kWhiteCollected = 12.0;
+  static constexpr int kWhiteUnitsPerRow = 3;
+  static constexpr double kPerWhiteUnit = 2.0;
   static constexpr double kRepeatPenalty = 6.0;
   static constexpr double kPerCountPig = 3.0;
   static constexpr double kPerStoneHit = 1.0;
@@ -234,12 +241,18 @@ class LevelBot {
       const char* name;
       int left;
     };
-    const Flag flags[] = {{target->redDone, "red", target->red},          {target->yellowDone, "yellow", target->yellow},
-                          {target->blueDone, "blue", target->blue},       {target->greenDone, "green", target->green},
-                          {target->pinkDone, "pink", target->pink},       {target->whiteDone, "white", target->white},
-                          {target->comboDone, "combo", 0},                {target->amountDone, "amount", 0},
-                          {target->scoreDone, "score", target->score},    {target->props1Done, "props1", target->props1},
-                          {target->props2Done, "props2", target->props2}, {target->props3Done, "props3", target->props3}};
+    const Flag flags[] = {{target->redDone, "red", target->red},
+                          {target->yellowDone, "yellow", target->yellow},
+                          {target->blueDone, "blue", target->blue},
+                          {target->greenDone, "green", target->green},
+                          {target->pinkDone, "pink", target->pink},
+                          {target->whiteDone, "white", target->white},
+                          {target->comboDone, "combo", 0},
+                          {target->amountDone, "amount", 0},
+                          {target->scoreDone, "score", target->score},
+                          {target->props1Done, "props1", target->props1},
+                          {target->props2Done, "props2", target->props2},
+                          {target->props3Done, "props3", target->props3}};
     std::string unmet;
     for (const Flag& flag : flags) {
       if (flag.done) continue;
@@ -343,20 +356,44 @@ class LevelBot {
     return queue;
   }
 
-  /// How much the swipe does for the level; `after` is the grid it leaves.
-  static double worth(const Grid& before, const Move& move, const Grid& after, const Needs& needs) {
-    double value = 0;
-    if (needs.white && (move.direction == Pig::kDown || move.direction == Pig::kUp)) {
-      // A white pig in the sliding line goes one row down (or up) with it; in
-      // row 0 it is collected. Elsewhere the next slide may well undo it.
-      int dy = move.direction == Pig::kDown ? -1 : 1;
-      for (int y = move.y; PigContainer::isOnBoard(move.x, y) && before[move.x][y].tag != PigContainer::kAlphaTag;
-           y += dy) {
-        if (before[move.x][y].tag != Pig::kWhite) continue;
-        value += y + dy == 0 ? kWhiteCollected : -kPerWhiteRowBySlide * dy;
+  /// How far the white pigs are from being collected, in the bot's plan:
+  /// three units a row (a clear below drops a pig, or a slide down: the
+  /// alpha piece gets below the pig in two swipes, the third brings it down
+  /// a row), less one for each of those two swipes already made. `queue` is
+  /// the clear about to happen: what it takes from below a piece lets it fall.
+  static int whiteDistance(const Grid& grid, const std::vector<std::pair<int, int>>& queue) {
+    auto fall = [&](int x, int y) {
+      int rows = 0;
+      for (auto [qx, qy] : queue) rows += qx == x && qy < y && grid[qx][qy].level <= Pig::kFreed;
+      return rows;
+    };
+    int ax = -1, ay = kRows;
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        if (grid[x][y].tag == PigContainer::kAlphaTag) {
+          ax = x;
+          ay = y - fall(x, y);
+        }
       }
     }
+    int distance = 0;
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        if (grid[x][y].tag != Pig::kWhite) continue;
+        int row = y - fall(x, y);
+        if (row <= 0) continue;  // collected
+        int alphaSteps = ax == x && ay < row ? 0 : ay < row ? 1 : 2;
+        distance += kWhiteUnitsPerRow * row + alphaSteps;
+      }
+    }
+    return distance;
+  }
+
+  /// How much the swipe does for the level; `after` is the grid it leaves.
+  static double worth(const Grid& before, const Grid& after, const Needs& needs) {
     std::vector<std::pair<int, int>> queue = queued(after);
+    double value = 0;
+    if (needs.white) value += kPerWhiteUnit * (whiteDistance(before, {}) - whiteDistance(after, queue));
     if (queue.empty()) return value;
     int amount = 0;
     for (auto [x, y] : queue) {
@@ -366,22 +403,16 @@ class LevelBot {
       if (leaves && needs.colour[static_cast<size_t>(cell.tag)]) value += kPerNeededColourPig;
       if (leaves && cell.tag == needs.amountColour) ++amount;
       if (cell.step > 0) value += kPerCountPig;
-      if (needs.white) {
-        for (int above = y + 1; above < kRows; ++above) {
-          if (after[x][above].tag == Pig::kWhite) value += kPerWhiteRow;
-        }
-      }
       const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
       for (const auto& d : around) {
         int nx = x + d[0], ny = y + d[1];
         if (PigContainer::isOnBoard(nx, ny) && PigContainer::isBreakable(after[nx][ny].tag)) value += kPerStoneHit;
       }
     }
-    if (needs.amountNumber > 0) value += amount >= needs.amountNumber ? kAmountMet : amount * kPerAmountColourPig;
-    bool drop = queue.size() > kBonusForSize ||
-                (queue.size() > kBonusForMatchedFifth &&
-                 after[queue[0].first][queue[0].second].tag ==
-                     after[queue[kFifthQueued].first][queue[kFifthQueued].second].tag);
+    if (needs.amountNumber > 0) value += amount >= needs.amountNumber ? kAmountMet : amount * kPerSpentAmountPig;
+    bool drop = queue.size() > kBonusForSize || (queue.size() > kBonusForMatchedFifth &&
+                                                 after[queue[0].first][queue[0].second].tag ==
+                                                     after[queue[kFifthQueued].first][queue[kFifthQueued].second].tag);
     if (drop) value += needs.booster ? kBoosterDropForTarget : kBoosterDrop;
     return value;
   }
@@ -390,7 +421,7 @@ class LevelBot {
   static double bestNext(const Grid& grid, const Needs& needs) {
     double best = 0;
     for (const Move& move : candidates(grid)) {
-      if (movable(grid, move)) best = std::max(best, worth(grid, move, slid(grid, move), needs));
+      if (movable(grid, move)) best = std::max(best, worth(grid, slid(grid, move), needs));
     }
     return best;
   }
@@ -406,7 +437,7 @@ class LevelBot {
       if (!dynamic_cast<Pig*>(board.objectAtIndex(move.x, move.y))) continue;
       if (!layer.isMovable(move.direction, move.x, move.y)) continue;
       legal.push_back(move);
-      values.push_back(worth(grid, move, slid(grid, move), needs));
+      values.push_back(worth(grid, slid(grid, move), needs));
     }
     if (legal.empty()) return;
     // Boards met since the last clear: a swipe back to one of them goes round in circles.
