@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 /// A piece that never slides: a fence, a petrified count pig or a stone. It
 /// knows its cell and, for a stone, how many hits it still takes.

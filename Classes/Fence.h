@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Element.h"
+
+#include <string>
 
 /// A fixed obstacle (tag 1999 + its index in the level), and what a count
 /// pig becomes when its steps run out (tag 1999).

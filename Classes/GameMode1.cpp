@@ -1,13 +1,5 @@
 #include "GameMode1.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "BanLayer.h"
 #include "Fence.h"
 #include "GameLoseLayer.h"
@@ -35,6 +27,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "LevelTarget.h"
 #include "PigContainer.h"
 #include "PigTouchDelegate.h"
@@ -11,6 +7,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/Value.h"
 #include "engine/scene/Layer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace engine {
 class Array;

@@ -1,9 +1,5 @@
 #include "GameTipLayer.h"
 
-#include <algorithm>
-#include <deque>
-#include <optional>
-
 #include "LevelFile.h"
 #include "LevelTarget.h"
 #include "engine/action/Actions.h"
@@ -12,6 +8,10 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
 
 namespace {
 
@@ -215,9 +215,9 @@ void GameTipLayer::updateScore() {
   auto* label = labelAt(this, kScoreLabelTag);
   if (!label) return;
   if (engine::Value(label->getString()).asInt() >= score_) return;
-  label->runAction(engine::Sequence::create(
-      {engine::DelayTime::create(kScoreStepSeconds),
-       engine::CallFuncN::create([this](engine::Node* node) { updateEffect(node); })}));
+  label->runAction(
+      engine::Sequence::create({engine::DelayTime::create(kScoreStepSeconds),
+                                engine::CallFuncN::create([this](engine::Node* node) { updateEffect(node); })}));
 }
 
 void GameTipLayer::updateEffect(engine::Node* node) {
@@ -237,9 +237,9 @@ void GameTipLayer::scoreEffect(int points) {
   addChild(label);
   engine::Vec2 target = getChildByTag(kScoreLabelTag) ? getChildByTag(kScoreLabelTag)->getPosition() : engine::Vec2();
   label->runAction(engine::MoveTo::create(kFloatSeconds, target));
-  label->runAction(engine::Sequence::create(
-      {engine::DelayTime::create(kFloatSeconds),
-       engine::CallFuncN::create([this](engine::Node* node) { removeLabel(node); })}));
+  label->runAction(
+      engine::Sequence::create({engine::DelayTime::create(kFloatSeconds),
+                                engine::CallFuncN::create([this](engine::Node* node) { removeLabel(node); })}));
 }
 
 void GameTipLayer::removeLabel(engine::Node* node) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Layer.h"
+
+#include <string>
 
 namespace engine {
 class Node;

@@ -44,8 +44,7 @@ int JNIUtil::callJNIMethod(const std::string& classPath, const std::string& meth
   return *answer;
 }
 
-void JNIUtil::callStaticShareMethod(const std::string& classPath, const std::string& method,
-                                    const std::string& text) {
+void JNIUtil::callStaticShareMethod(const std::string& classPath, const std::string& method, const std::string& text) {
   if (!engine::Services::host().callStaticVoidMethod(classPath, method, kTextSignature, text)) {
     engine::logProblem(kMissingMethod);
   }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/data/Value.h"
+
+#include <string>
 
 /// Access to the level files "level%d.plist". There is no parsed model: each
 /// reader opens the file and reads the keys it needs.

@@ -1,8 +1,8 @@
 #include "LevelTarget.h"
 
-#include <string>
-
 #include "LevelFile.h"
+
+#include <string>
 
 namespace {
 LevelTarget*& instance() {
@@ -70,13 +70,26 @@ void LevelTarget::updateColors(int color) {
     if (count <= 0) done = true;
   };
   switch (color) {
-    case 1: countDown(red, redDone); break;
-    case 2: countDown(yellow, yellowDone); break;
-    case 3: countDown(blue, blueDone); break;
-    case 4: countDown(green, greenDone); break;
-    case 5: countDown(pink, pinkDone); break;
-    case 6: countDown(white, whiteDone); break;
-    default: break;
+    case 1:
+      countDown(red, redDone);
+      break;
+    case 2:
+      countDown(yellow, yellowDone);
+      break;
+    case 3:
+      countDown(blue, blueDone);
+      break;
+    case 4:
+      countDown(green, greenDone);
+      break;
+    case 5:
+      countDown(pink, pinkDone);
+      break;
+    case 6:
+      countDown(white, whiteDone);
+      break;
+    default:
+      break;
   }
 }
 
@@ -86,10 +99,17 @@ void LevelTarget::updateProps(int count, int type) {
     if (left == 0) done = true;
   };
   switch (type) {
-    case 1: use(props1, props1Done); break;
-    case 2: use(props2, props2Done); break;
-    case 3: use(props3, props3Done); break;
-    default: break;
+    case 1:
+      use(props1, props1Done);
+      break;
+    case 2:
+      use(props2, props2Done);
+      break;
+    case 3:
+      use(props3, props3Done);
+      break;
+    default:
+      break;
   }
 }
 

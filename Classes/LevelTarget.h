@@ -37,9 +37,9 @@ class LevelTarget {
   int amountNumber = 0;
   int amountColor = 0;
   int score = 0;
-  bool redDone = false, blueDone = false, yellowDone = false, greenDone = false, pinkDone = false,
-       whiteDone = false, comboDone = false, amountDone = false, scoreDone = false, props1Done = false,
-       props2Done = false, props3Done = false;
+  bool redDone = false, blueDone = false, yellowDone = false, greenDone = false, pinkDone = false, whiteDone = false,
+       comboDone = false, amountDone = false, scoreDone = false, props1Done = false, props2Done = false,
+       props3Done = false;
 
  private:
   LevelTarget();

@@ -1,10 +1,10 @@
 #include "MusicHandler.h"
 
-#include <string>
-
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/services/Services.h"
+
+#include <string>
 
 const char* const BACKGROUND = "music.mp3";
 const char* const PIGTOUCH = "pig_touch.m4a";

@@ -1,8 +1,5 @@
 #include "Pig.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "MusicHandler.h"
 #include "PigTouchDelegate.h"
 #include "engine/action/Actions.h"
@@ -10,6 +7,9 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 class PigTouchDelegate;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Pig.h"
+
+#include <string>
 
 /// A booster piece on the board: square (tag 8), magic (9) or cross (10).
 /// It slides like a pig, with a longer drag needed, and a tap that ends on it

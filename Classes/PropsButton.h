@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 /// A booster toggle on the screens before play: a tap selects or deselects
 /// booster `type` (1..3) and keeps the choice in the saved flag "props%d".

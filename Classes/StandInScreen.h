@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/scene/Layer.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/scene/Layer.h"
 
 namespace engine {
 class Scene;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Element.h"
+
+#include <string>
 
 /// A breakable obstacle (tag 2999 + its index in its list). Each hit costs it
 /// one break; the last one removes it.

@@ -2,15 +2,6 @@
 // still (slide, clears, cascades, refill), as engine work per simulated
 // second; and a whole 20-move level played by a simple bot, wall time.
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <array>
-#include <chrono>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "GameMode1.h"
 #include "Pig.h"
 #include "PigContainer.h"
@@ -22,6 +13,15 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 

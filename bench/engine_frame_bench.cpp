@@ -3,11 +3,6 @@
 // busier than any screen of the game: 300 animated sprites, 20 menus and a
 // scroll view of 120 pictures that a finger keeps dragging.
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -17,6 +12,11 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/action/ActionManager.h"
 
-#include <algorithm>
-
 #include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 

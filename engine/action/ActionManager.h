@@ -1,7 +1,7 @@
 #pragma once
 
-#include <unordered_map>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/action/Animation.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {

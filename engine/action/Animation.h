@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/action/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/SpriteFrame.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/action/CardinalSpline.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/action/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+
+#include <vector>
 
 namespace engine {
 

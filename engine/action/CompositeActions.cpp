@@ -1,9 +1,9 @@
 #include "engine/action/CompositeActions.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <string>
-
-#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

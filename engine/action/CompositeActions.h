@@ -1,10 +1,10 @@
 #pragma once
 
-#include <concepts>
-#include <vector>
-
 #include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
+
+#include <concepts>
+#include <vector>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/action/EaseActions.h"
 
-#include <cmath>
-
 #include "engine/base/Log.h"
+
+#include <cmath>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/action/InstantActions.h"
 
-#include <utility>
-
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+
+#include <utility>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/action/Action.h"
 #include "engine/base/Geometry.h"
+
+#include <functional>
 
 namespace engine {
 

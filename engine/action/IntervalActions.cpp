@@ -1,9 +1,9 @@
 #include "engine/action/IntervalActions.h"
 
+#include "engine/scene/Node.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

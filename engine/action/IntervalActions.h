@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/action/Action.h"
 #include "engine/base/Geometry.h"
+
+#include <cstdint>
 
 namespace engine {
 

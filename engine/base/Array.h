@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-
-#include "engine/base/Ref.h"
 
 namespace engine {
 

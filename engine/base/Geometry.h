@@ -14,8 +14,16 @@ struct Vec2 {
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
   float distance(Vec2 o) const { return (*this - o).length(); }
@@ -60,7 +68,7 @@ struct AffineTransform {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   /// Returns this transform followed by `t` (t ∘ this).
   constexpr AffineTransform concat(const AffineTransform& t) const {
-    return {a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c,
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
             c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
   }
   AffineTransform inverse() const {
@@ -71,12 +79,14 @@ struct AffineTransform {
   }
   /// The bounding box of `r` after the transform.
   Rect applyToRect(const Rect& r) const {
-    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                 apply({r.maxX(), r.maxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (auto& q : p) {
-      minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-      minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+      minX = std::min(minX, q.x);
+      maxX = std::max(maxX, q.x);
+      minY = std::min(minY, q.y);
+      maxY = std::max(maxY, q.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
   }

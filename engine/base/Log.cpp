@@ -28,8 +28,8 @@ void emit(LogLevel level, std::string_view line) {
     std::lock_guard lock(s.mutex);
     sinks = s.sinks;
     if (s.toStderr) {
-      std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Problem ? "[problem] " : "",
-                   static_cast<int>(line.size()), line.data());
+      std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Problem ? "[problem] " : "", static_cast<int>(line.size()),
+                   line.data());
     }
   }
   for (auto& [id, sink] : sinks) sink(level, line);

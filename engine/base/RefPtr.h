@@ -12,19 +12,30 @@ class RefPtr {
  public:
   RefPtr() = default;
   RefPtr(std::nullptr_t) {}
-  RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }
+  RefPtr(T* p) : ptr_(p) {
+    if (ptr_) ptr_->retain();
+  }
   RefPtr(const RefPtr& o) : RefPtr(o.ptr_) {}
   RefPtr(RefPtr&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
   template <typename U>
   RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
   ~RefPtr() { reset(); }
 
-  RefPtr& operator=(const RefPtr& o) { reset(o.ptr_); return *this; }
-  RefPtr& operator=(RefPtr&& o) noexcept {
-    if (this != &o) { reset(); ptr_ = std::exchange(o.ptr_, nullptr); }
+  RefPtr& operator=(const RefPtr& o) {
+    reset(o.ptr_);
     return *this;
   }
-  RefPtr& operator=(T* p) { reset(p); return *this; }
+  RefPtr& operator=(RefPtr&& o) noexcept {
+    if (this != &o) {
+      reset();
+      ptr_ = std::exchange(o.ptr_, nullptr);
+    }
+    return *this;
+  }
+  RefPtr& operator=(T* p) {
+    reset(p);
+    return *this;
+  }
 
   void reset(T* p = nullptr) {
     if (p) p->retain();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <string>
 #include <utility>
-
-#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/data/FileUtils.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,24 +1,23 @@
 #include "engine/data/KeyValueStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/base/Log.h"
+#include "engine/data/FileProblems.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/PlistReader.h"
+#include "engine/data/Value.h"
 
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <system_error>
 #include <type_traits>
-
-#include "engine/base/Log.h"
-#include "engine/data/FileProblems.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/PlistReader.h"
-#include "engine/data/Value.h"
+#include <unistd.h>
 
 namespace engine {
 namespace {

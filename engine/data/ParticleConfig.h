@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <string>
 
 namespace engine {
 

@@ -1,14 +1,15 @@
 #include "engine/data/PlistReader.h"
 
+#include "engine/base/Log.h"
+#include "engine/data/FileProblems.h"
+#include "engine/data/FileUtils.h"
+
+#include <pugixml.hpp>
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <pugixml.hpp>
-
-#include "engine/base/Log.h"
-#include "engine/data/FileProblems.h"
-#include "engine/data/FileUtils.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/data/Value.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/data/Value.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 #include "engine/data/SpriteSheetData.h"
 
-#include <charconv>
-#include <cmath>
-#include <map>
-#include <optional>
-
 #include "engine/data/FileProblems.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/PlistReader.h"
 #include "engine/data/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
 
 namespace engine {
 namespace {

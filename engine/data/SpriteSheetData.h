@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/base/Geometry.h"
 
 namespace engine {
 

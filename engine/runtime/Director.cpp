@@ -1,13 +1,13 @@
 #include "engine/runtime/Director.h"
 
-#include <functional>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Renderer.h"
+
+#include <functional>
 
 namespace engine {
 namespace {
@@ -166,9 +166,7 @@ void Director::setFrameSize(const Size& pixels) {
   frameSize_ = pixels;
 }
 
-Size Director::getWinSize() const {
-  return {kDesignWidth, kDesignWidth * frameSize_.height / frameSize_.width};
-}
+Size Director::getWinSize() const { return {kDesignWidth, kDesignWidth * frameSize_.height / frameSize_.width}; }
 
 Size Director::getWinSizeInPixels() const {
   Size win = getWinSize();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/action/ActionManager.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
+
+#include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -108,7 +108,7 @@ class Director {
   Renderer* renderer_ = nullptr;
   std::vector<Scene*> sceneStack_;  // retained
   Scene* runningScene_ = nullptr;
-  Scene* nextScene_ = nullptr;      // retained while pending
+  Scene* nextScene_ = nullptr;  // retained while pending
   bool sendCleanupToScene_ = false;
   bool pendingEnd_ = false;
   bool ended_ = false;

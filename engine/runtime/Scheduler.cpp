@@ -25,8 +25,9 @@ void Scheduler::schedule(ScheduleCallback callback, const void* target, const st
     ++existing->generation;
     return;
   }
-  Timer timer{target, key, std::move(callback), std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0,
-              repeat,  0,   delay > 0};
+  Timer timer{
+      target, key,      std::move(callback), std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0, repeat,
+      0,      delay > 0};
   (updating_ ? added_ : timers_).push_back(std::move(timer));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -47,9 +47,9 @@ const TouchDispatcher::Handler* TouchDispatcher::find(const void* key) const {
 }
 
 void TouchDispatcher::removeDelegate(const void* delegate) {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                 [delegate](const Handler& h) { return h.key == delegate; }),
-                  handlers_.end());
+  handlers_.erase(
+      std::remove_if(handlers_.begin(), handlers_.end(), [delegate](const Handler& h) { return h.key == delegate; }),
+      handlers_.end());
 }
 
 void TouchDispatcher::removeAllDelegates() { handlers_.clear(); }
@@ -134,9 +134,12 @@ void TouchDispatcher::deliver(TouchPhase phase, Touch* touch) {
       } else if (claim != handler->claimed.end()) {
         claimedIt = true;
         if (phase != TouchPhase::Moved) handler->claimed.erase(claim);
-        if (phase == TouchPhase::Moved) delegate->ccTouchMoved(touch);
-        else if (phase == TouchPhase::Ended) delegate->ccTouchEnded(touch);
-        else delegate->ccTouchCancelled(touch);
+        if (phase == TouchPhase::Moved)
+          delegate->ccTouchMoved(touch);
+        else if (phase == TouchPhase::Ended)
+          delegate->ccTouchEnded(touch);
+        else
+          delegate->ccTouchCancelled(touch);
         if (swallows) {
           swallowed = true;
           break;
@@ -150,10 +153,18 @@ void TouchDispatcher::deliver(TouchPhase phase, Touch* touch) {
     } else if (!swallowed) {
       StandardTouchDelegate* delegate = handler->standard;
       switch (phase) {
-        case TouchPhase::Began: delegate->ccTouchesBegan(set); break;
-        case TouchPhase::Moved: delegate->ccTouchesMoved(set); break;
-        case TouchPhase::Ended: delegate->ccTouchesEnded(set); break;
-        case TouchPhase::Cancelled: delegate->ccTouchesCancelled(set); break;
+        case TouchPhase::Began:
+          delegate->ccTouchesBegan(set);
+          break;
+        case TouchPhase::Moved:
+          delegate->ccTouchesMoved(set);
+          break;
+        case TouchPhase::Ended:
+          delegate->ccTouchesEnded(set);
+          break;
+        case TouchPhase::Cancelled:
+          delegate->ccTouchesCancelled(set);
+          break;
       }
     }
   }

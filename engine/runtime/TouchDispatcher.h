@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Touch.h"
+
+#include <map>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Node.h"
 #include "engine/services/Renderer.h"
+
+#include <string>
 
 namespace engine {
 

@@ -33,7 +33,10 @@ class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDel
   bool isKeypadEnabled() const { return keypadEnabled_; }
   virtual void keyBackClicked() {}
 
-  bool ccTouchBegan(Touch* touch) override { (void)touch; return false; }
+  bool ccTouchBegan(Touch* touch) override {
+    (void)touch;
+    return false;
+  }
 
   void onEnter() override;
   void onExit() override;

@@ -1,11 +1,11 @@
 #include "engine/scene/Menu.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 

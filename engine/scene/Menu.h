@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <initializer_list>
-#include <string>
-
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
 
 namespace engine {
 

@@ -1,18 +1,17 @@
 #include "engine/scene/Node.h"
 
-#include <cxxabi.h>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <numbers>
-#include <typeinfo>
-
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cxxabi.h>
+#include <memory>
+#include <numbers>
+#include <typeinfo>
 
 namespace engine {
 namespace {

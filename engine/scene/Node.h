@@ -1,27 +1,27 @@
 #pragma once
 
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Scheduler.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace engine {
 
 /// Defines `static T* create()`: constructs, runs `init()`, autoreleases;
 /// null when `init()` fails.
-#define ENGINE_CREATE_FUNC(T)            \
-  static T* create() {                   \
-    T* object = new T();                 \
-    if (!object->init()) {               \
-      delete object;                     \
-      return nullptr;                    \
-    }                                    \
-    object->autorelease();               \
-    return object;                       \
+#define ENGINE_CREATE_FUNC(T) \
+  static T* create() {        \
+    T* object = new T();      \
+    if (!object->init()) {    \
+      delete object;          \
+      return nullptr;         \
+    }                         \
+    object->autorelease();    \
+    return object;            \
   }
 
 class Action;
@@ -30,10 +30,10 @@ class Touch;
 
 /// What the scene inspector shows of a node beyond the common properties.
 struct NodeInspection {
-  std::string frame;     ///< the sprite frame or picture a sprite shows now
-  std::string text;      ///< a label's string
+  std::string frame;  ///< the sprite frame or picture a sprite shows now
+  std::string text;   ///< a label's string
   bool hasText = false;
-  int priority = 0;      ///< a menu's or touch delegate's touch priority
+  int priority = 0;  ///< a menu's or touch delegate's touch priority
   bool hasPriority = false;
 };
 
@@ -100,8 +100,14 @@ class Node : public Ref {
   virtual void setContentSize(const Size& size);
   const Size& getContentSize() const { return contentSize_; }
 
-  void setScale(float scale) { setScaleX(scale); setScaleY(scale); }
-  void setScale(float scaleX, float scaleY) { setScaleX(scaleX); setScaleY(scaleY); }
+  void setScale(float scale) {
+    setScaleX(scale);
+    setScaleY(scale);
+  }
+  void setScale(float scaleX, float scaleY) {
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+  }
   /// The x scale (the scale when both are equal).
   float getScale() const { return scaleX_; }
   virtual void setScaleX(float scaleX) { scaleX_ = scaleX; }
@@ -177,9 +183,13 @@ class Node : public Ref {
     schedule(method, 0.0f, 0, delay);
   }
   template <typename T>
-  void unschedule(void (T::*method)(float)) { unschedule(methodKey(method)); }
+  void unschedule(void (T::*method)(float)) {
+    unschedule(methodKey(method));
+  }
   template <typename T>
-  bool isScheduled(void (T::*method)(float)) const { return isScheduled(methodKey(method)); }
+  bool isScheduled(void (T::*method)(float)) const {
+    return isScheduled(methodKey(method));
+  }
   /// Calls `update(dt)` every frame.
   void scheduleUpdate();
   void unscheduleUpdate();
@@ -215,6 +225,7 @@ class Node : public Ref {
     std::memcpy(bytes, &method, sizeof(M));
     return std::string("method:") + std::string(bytes, sizeof(M));
   }
+
  private:
   void detachChild(Node* child, size_t index, bool cleanup);
   void insertChild(Node* child, int zOrder);

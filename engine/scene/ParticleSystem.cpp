@@ -1,14 +1,14 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <numbers>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/data/ParticleConfig.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Renderer.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

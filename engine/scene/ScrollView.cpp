@@ -1,12 +1,12 @@
 #include "engine/scene/ScrollView.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Renderer.h"
+
+#include <cmath>
+#include <string>
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <limits>
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/scene/ScrollView.h"
+
+#include <limits>
+#include <vector>
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 #include "engine/scene/Texture.h"
 
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-
-#include "engine/base/Log.h"
-#include "engine/data/FileUtils.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/scene/Transition.h"
 
-#include <algorithm>
-
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Renderer.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {

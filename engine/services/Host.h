@@ -30,8 +30,7 @@ class NullHost : public Host {
   std::optional<int> callStaticIntMethod(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
   }
-  bool callStaticVoidMethod(const std::string&, const std::string&, const std::string&,
-                            const std::string&) override {
+  bool callStaticVoidMethod(const std::string&, const std::string&, const std::string&, const std::string&) override {
     return false;
   }
   bool callInstanceVoidMethod(const std::string&, const std::string&, const std::string&, const std::string&,

@@ -1,10 +1,10 @@
 #include "engine/services/HostOverrides.h"
 
-#include <charconv>
-#include <mutex>
-
 #include "engine/base/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
+
+#include <charconv>
+#include <mutex>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/services/Host.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/services/Host.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/services/Analytics.h"
 #include "engine/services/Audio.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Host.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+
+#include <string>
 
 namespace engine {
 
@@ -40,8 +40,8 @@ class Renderer {
                            const Color4B& tint) = 0;
   virtual void drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color) = 0;
   /// Draws `text` in the box (0, 0, box width, box height) of node space.
-  virtual void drawText(const std::string& text, const TextStyle& style, const Size& box,
-                        const AffineTransform& world, const Color4B& color) = 0;
+  virtual void drawText(const std::string& text, const TextStyle& style, const Size& box, const AffineTransform& world,
+                        const Color4B& color) = 0;
   /// Limits drawing to `worldRect` (design points) until the matching `popClip`.
   virtual void pushClip(const Rect& worldRect) { (void)worldRect; }
   virtual void popClip() {}

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/services/Analytics.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Host.h"
 #include "engine/services/Renderer.h"
+
+#include <memory>
 
 namespace engine {
 

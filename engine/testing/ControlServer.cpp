@@ -1,11 +1,5 @@
 #include "engine/testing/ControlServer.h"
 
-#include <cmath>
-#include <istream>
-#include <limits>
-#include <optional>
-#include <ostream>
-
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
@@ -14,6 +8,12 @@
 #include "engine/services/EventLog.h"
 #include "engine/services/HostOverrides.h"
 #include "engine/testing/SceneInspector.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
 
 namespace engine {
 namespace {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/testing/InputInjector.h"
+
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <iosfwd>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include "engine/testing/InputInjector.h"
 
 namespace engine {
 

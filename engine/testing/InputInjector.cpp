@@ -1,8 +1,8 @@
 #include "engine/testing/InputInjector.h"
 
-#include <cmath>
-
 #include "engine/runtime/Director.h"
+
+#include <cmath>
 
 namespace engine {
 

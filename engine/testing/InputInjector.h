@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/Geometry.h"
 #include "engine/runtime/TouchDispatcher.h"
+
+#include <functional>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/testing/SceneInspector.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace engine {
 namespace {

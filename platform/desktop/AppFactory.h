@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/runtime/Application.h"
 #include "platform/desktop/Options.h"
+
+#include <memory>
 
 /// Makes the application the desktop executable runs: the game's own when the
 /// game is built in, else the engine's demo. `options` carries the QA

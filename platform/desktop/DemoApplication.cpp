@@ -1,8 +1,5 @@
 #include "platform/desktop/DemoApplication.h"
 
-#include <array>
-#include <string>
-
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
@@ -11,6 +8,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "platform/desktop/AppFactory.h"
+
+#include <array>
+#include <string>
 
 namespace desktop {
 namespace {

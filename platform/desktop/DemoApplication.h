@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/runtime/Application.h"
 #include "engine/scene/Layer.h"
+
+#include <vector>
 
 namespace desktop {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Host.h"
 #include "engine/services/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace desktop {
 

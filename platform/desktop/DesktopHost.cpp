@@ -1,20 +1,20 @@
 #include "platform/desktop/DesktopHost.h"
 
+#include "engine/base/Log.h"
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/services/HostOverrides.h"
+#include "platform/desktop/DesktopBackend.h"
+
 #include <SDL.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
-
-#include "engine/base/Log.h"
-#include "engine/runtime/MainThreadQueue.h"
-#include "engine/services/HostOverrides.h"
-#include "platform/desktop/DesktopBackend.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <sys/types.h>
+#include "engine/services/Host.h"
 
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
-
-#include "engine/services/Host.h"
 
 namespace desktop {
 

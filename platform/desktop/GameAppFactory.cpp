@@ -1,13 +1,13 @@
 #ifdef SNOUTDASH_HAS_GAME
 
-#include <memory>
-
 #include "GameApplication.h"
 #include "GameMode1.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "platform/desktop/AppFactory.h"
+
+#include <memory>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/runtime/Device.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/base/Geometry.h"
-#include "engine/runtime/Device.h"
 
 namespace desktop {
 

@@ -1,9 +1,9 @@
 #include "platform/desktop/SdlAudio.h"
 
+#include "engine/base/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include "engine/base/Log.h"
 
 namespace desktop {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/services/Audio.h"
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-
-#include "engine/services/Audio.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;

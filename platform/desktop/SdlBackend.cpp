@@ -1,15 +1,15 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/desktop/SdlText.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace desktop {
 namespace {

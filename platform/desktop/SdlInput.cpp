@@ -1,8 +1,8 @@
 #include "platform/desktop/SdlInput.h"
 
-#include <algorithm>
-
 #include "platform/desktop/SdlRenderer.h"
+
+#include <algorithm>
 
 namespace desktop {
 namespace {

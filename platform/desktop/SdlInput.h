@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "platform/desktop/DesktopBackend.h"
+
 #include <SDL_events.h>
 
 #include <map>
-
-#include "engine/base/Geometry.h"
-#include "platform/desktop/DesktopBackend.h"
 
 namespace desktop {
 

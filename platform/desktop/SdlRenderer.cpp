@@ -1,13 +1,13 @@
 #include "platform/desktop/SdlRenderer.h"
 
+#include "engine/base/Log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "engine/base/Log.h"
 
 namespace desktop {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/services/Renderer.h"
+#include "platform/desktop/SdlText.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/services/Renderer.h"
-#include "platform/desktop/SdlText.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,5 +1,8 @@
 #include "platform/desktop/SdlText.h"
 
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,9 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
-
-#include "engine/base/Log.h"
-#include "engine/data/FileUtils.h"
 
 namespace desktop {
 namespace {

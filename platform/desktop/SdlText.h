@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/services/Renderer.h"
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/base/Geometry.h"
-#include "engine/services/Renderer.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;

@@ -1,18 +1,5 @@
 // The desktop executable: a window (or none), the control protocol, or a one-shot screenshot.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <streambuf>
-#include <thread>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/data/FileUtils.h"
@@ -29,6 +16,18 @@
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/Options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 

@@ -1,5 +1,9 @@
+#include "engine/base/Log.h"
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/services/HostOverrides.h"
+#include "platform/desktop/DesktopHost.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,12 +12,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "engine/runtime/MainThreadQueue.h"
-#include "engine/services/HostOverrides.h"
-#include "platform/desktop/DesktopHost.h"
 
 namespace {
 

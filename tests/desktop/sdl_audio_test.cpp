@@ -1,5 +1,7 @@
+#include "engine/base/Log.h"
+#include "platform/desktop/SdlAudio.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -7,10 +9,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "platform/desktop/SdlAudio.h"
 
 namespace {
 

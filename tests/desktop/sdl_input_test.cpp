@@ -1,12 +1,12 @@
+#include "engine/base/Log.h"
+#include "platform/desktop/SdlInput.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "platform/desktop/SdlInput.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
+#include "engine/base/Log.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/SdlRenderer.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "platform/desktop/DesktopBackend.h"
-#include "platform/desktop/SdlRenderer.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
 #include "platform/desktop/SdlText.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "engine/data/FileUtils.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
+#include "engine/base/Log.h"
+#include "platform/desktop/DesktopBackend.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/Log.h"
-#include "platform/desktop/DesktopBackend.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The executable's command line outside control mode.
 
+#include "ControlClient.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "ControlClient.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // A whole level played over the control protocol, the way a tester's script would.
 
+#include "ControlClient.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -7,8 +9,6 @@
 #include <map>
 #include <optional>
 #include <string>
-
-#include "ControlClient.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST(LevelPlayTest, AScriptPlaysLevelOneToItsEnd) {
     ASSERT_TRUE(swipe) << "no piece next to the alpha piece";
     json from = pointOf(swipe->first), to = pointOf(swipe->second);
     // Half a cell is enough to decide the direction; the rest of the drag is ignored.
-    json end = json::array({(from[0].get<float>() + to[0].get<float>()) / 2,
-                            (from[1].get<float>() + to[1].get<float>()) / 2});
+    json end =
+        json::array({(from[0].get<float>() + to[0].get<float>()) / 2, (from[1].get<float>() + to[1].get<float>()) / 2});
     ASSERT_EQ(game.ask({{"op", "swipe"}, {"from", from}, {"to", end}})["ok"], true);
     ++moves;
     game.ask({{"op", "step"}, {"seconds", 4.0}});

@@ -1,12 +1,12 @@
 // Each request of the control protocol, sent to the real executable, answers as documented.
 
+#include "ControlClient.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
-
-#include "ControlClient.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A control session as a whole: bad lines, the end of a session, saved state, determinism.
 
-#include <gtest/gtest.h>
+#include "ControlClient.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
-
-#include "ControlClient.h"
 
 namespace {
 

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <thread>
-
 #include "GameApplication.h"
 #include "JNIUtil.h"
 #include "Loading.h"
@@ -11,6 +6,11 @@
 #include "engine/base/String.h"
 #include "engine/services/HostOverrides.h"
 #include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 

@@ -17,14 +17,6 @@
 //   S M X       a booster piece: square (tag 8), magic (9), cross (10)
 //   .           an empty cell
 
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <deque>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "Element.h"
 #include "Fence.h"
 #include "GameMode1.h"
@@ -39,6 +31,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 

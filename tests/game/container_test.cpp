@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "PigContainer.h"
 #include "board_fixture.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The generated content as the engine sees it: every sheet loads, and every
 // frame it lists is drawn from a picture that exists.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "engine/data/PlistReader.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

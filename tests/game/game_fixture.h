@@ -1,18 +1,17 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
 #include "engine/data/FileUtils.h"
-#include "engine/data/PlistReader.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/PlistReader.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Recording.h"
 #include "engine/services/Services.h"
 #include "support/EngineFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -22,9 +21,9 @@ class GameTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("snoutdash-game-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("snoutdash-game-test-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir_);
     engine::KeyValueStore::shared().open(dataDir_.string());
     contentDir_ = dataDir_ / "content";

@@ -1,20 +1,20 @@
 // A seeded, scripted game reduced to one number: any change to the board rules
 // (run order, scoring, gravity, refill, obstacles) changes it.
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <utility>
-#include <vector>
-#include <string>
-
 #include "GameMode1.h"
 #include "Pig.h"
 #include "PigContainer.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,8 +137,8 @@ TEST_F(GoldenGameTest, ASeededScriptedGameAlwaysPlaysTheSame) {
     }
   }
   EXPECT_EQ(moves, kMoves);
-  EXPECT_EQ(hash, kGoldenHash) << "the scripted game now hashes to 0x" << std::hex << hash
-                               << " (score " << std::dec << game->getScore() << ")";
+  EXPECT_EQ(hash, kGoldenHash) << "the scripted game now hashes to 0x" << std::hex << hash << " (score " << std::dec
+                               << game->getScore() << ")";
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "GameTipLayer.h"
 #include "LevelTarget.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "LevelTarget.h"
+#include "game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "LevelTarget.h"
-#include "game_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -76,11 +76,23 @@ class ProbeLayer : public engine::Layer {
     layer->autorelease();
     return layer;
   }
-  void onEnter() override { note("enter"); engine::Layer::onEnter(); }
-  void onExit() override { note("exit"); engine::Layer::onExit(); }
-  void cleanup() override { note("cleanup"); engine::Layer::cleanup(); }
+  void onEnter() override {
+    note("enter");
+    engine::Layer::onEnter();
+  }
+  void onExit() override {
+    note("exit");
+    engine::Layer::onExit();
+  }
+  void cleanup() override {
+    note("cleanup");
+    engine::Layer::cleanup();
+  }
   void update(float) override { note("update"); }
-  bool ccTouchBegan(engine::Touch*) override { note("began"); return claims; }
+  bool ccTouchBegan(engine::Touch*) override {
+    note("began");
+    return claims;
+  }
   void ccTouchMoved(engine::Touch*) override { note("moved"); }
   void ccTouchEnded(engine::Touch*) override { note("ended"); }
   void ccTouchCancelled(engine::Touch*) override { note("cancelled"); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace action_testing {
 

@@ -1,10 +1,10 @@
+#include "action_fixture.h"
+#include "engine/action/ActionManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "action_fixture.h"
-#include "engine/action/ActionManager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/action/Action.h"
 
+#include "action_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "action_fixture.h"
 
 namespace {
 

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/action/Actions.h"
 #include "engine/action/Animation.h"
 #include "engine/data/FileUtils.h"
@@ -10,6 +5,11 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "action_fixture.h"
+#include "engine/action/CardinalSpline.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "action_fixture.h"
-#include "engine/action/CardinalSpline.h"
 
 namespace {
 

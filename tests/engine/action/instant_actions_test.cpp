@@ -1,11 +1,11 @@
+#include "action_fixture.h"
+#include "engine/action/InstantActions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "action_fixture.h"
-#include "engine/action/InstantActions.h"
 
 namespace {
 

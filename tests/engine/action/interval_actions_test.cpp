@@ -1,10 +1,10 @@
+#include "action_fixture.h"
+#include "engine/action/IntervalActions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "action_fixture.h"
-#include "engine/action/IntervalActions.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "engine/base/Array.h"
 
+#include "base_probes.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "base_probes.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/RefPtr.h"
 
 namespace {
 

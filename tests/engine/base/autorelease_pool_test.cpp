@@ -1,10 +1,10 @@
+#include "base_probes.h"
+#include "engine/base/AutoreleasePool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "base_probes.h"
-#include "engine/base/AutoreleasePool.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/base/Ref.h"
 
 namespace base_testing {
 

@@ -1,14 +1,14 @@
 #include "engine/base/Ref.h"
 
+#include "base_probes.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "base_probes.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/RefPtr.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/base/Log.h"
 
 namespace data_test {
 

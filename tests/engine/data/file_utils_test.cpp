@@ -1,11 +1,11 @@
+#include "data_test_support.h"
+#include "engine/data/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include "data_test_support.h"
-#include "engine/data/FileUtils.h"
 
 namespace {
 

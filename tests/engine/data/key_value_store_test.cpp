@@ -1,7 +1,10 @@
+#include "data_test_support.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/PlistReader.h"
+#include "engine/data/Value.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -14,15 +17,12 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
-
-#include "data_test_support.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/KeyValueStore.h"
-#include "engine/data/PlistReader.h"
-#include "engine/data/Value.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "data_test_support.h"
+#include "engine/data/ParticleConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "data_test_support.h"
-#include "engine/data/ParticleConfig.h"
 
 namespace {
 

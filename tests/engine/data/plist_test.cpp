@@ -1,13 +1,13 @@
+#include "data_test_support.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/PlistReader.h"
+#include "engine/data/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-#include "data_test_support.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/PlistReader.h"
-#include "engine/data/Value.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "data_test_support.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/SpriteSheetData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

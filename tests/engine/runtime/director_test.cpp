@@ -1,14 +1,14 @@
 #include "engine/runtime/Director.h"
 
+#include "engine/action/Actions.h"
+#include "engine/services/Renderer.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/action/Actions.h"
-#include "engine/services/Renderer.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include "engine/runtime/MainThreadQueue.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/runtime/MainThreadQueue.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

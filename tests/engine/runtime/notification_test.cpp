@@ -1,10 +1,10 @@
+#include "engine/base/Ref.h"
+#include "engine/runtime/NotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/base/Ref.h"
-#include "engine/runtime/NotificationCenter.h"
 
 namespace {
 

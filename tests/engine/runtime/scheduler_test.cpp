@@ -1,12 +1,12 @@
 #include "engine/runtime/Scheduler.h"
 
+#include "engine/scene/Node.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/scene/Node.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
+#include "engine/runtime/TouchDispatcher.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/runtime/TouchDispatcher.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

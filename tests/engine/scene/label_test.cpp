@@ -1,12 +1,12 @@
 #include "engine/scene/Label.h"
 
+#include "engine/scene/picture_fixture.h"
+#include "engine/services/Services.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "engine/scene/picture_fixture.h"
-#include "engine/services/Services.h"
 
 namespace {
 

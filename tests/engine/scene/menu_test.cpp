@@ -1,13 +1,13 @@
 #include "engine/scene/Menu.h"
 
+#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/picture_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
-#include "engine/scene/picture_fixture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/data/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "engine/services/Renderer.h"
 #include "support/EngineFixture.h"
+
+#include <string>
+#include <vector>
 
 namespace testing_support {
 

@@ -1,3 +1,8 @@
+#include "engine/scene/Layer.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/services/Renderer.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,11 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/scene/Layer.h"
-#include "engine/scene/ScrollView.h"
-#include "engine/services/Renderer.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

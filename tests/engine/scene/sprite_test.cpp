@@ -1,14 +1,14 @@
 #include "engine/scene/Sprite.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "engine/runtime/Director.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/picture_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 

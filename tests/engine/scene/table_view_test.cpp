@@ -1,11 +1,11 @@
+#include "engine/scene/Layer.h"
+#include "engine/scene/TableView.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "engine/scene/Layer.h"
-#include "engine/scene/TableView.h"
-#include "support/EngineFixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "engine/scene/Transition.h"
 
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/picture_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/runtime/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/picture_fixture.h"
 
 namespace {
 

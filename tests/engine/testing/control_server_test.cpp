@@ -1,10 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
 #include "engine/services/Clock.h"
@@ -12,6 +5,14 @@
 #include "engine/services/HostOverrides.h"
 #include "engine/testing/ControlServer.h"
 #include "support/EngineFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 

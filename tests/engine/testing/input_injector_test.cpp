@@ -1,11 +1,11 @@
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/testing/InputInjector.h"
 #include "support/EngineFixture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include <string>
-#include <vector>
-
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/SceneInspector.h"
 #include "support/EngineFixture.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
