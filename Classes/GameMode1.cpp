@@ -1015,30 +1015,22 @@ void GameMode1::chainParticle(int kind, const engine::Vec2& point) {
 // ---------------------------------------------------------------- animations
 
 void GameMode1::pigEscapeAnimation(engine::Node* piece) {
-  if (!piece || piece->getTag() >= kFirstUnanimatedTag) return;
-  Vec2 at = piece->getPosition();
-  engine::Sprite* burst = engine::Sprite::createWithSpriteFrameName("effect.png");
-  burst->setPosition(at);
-  burst->setScale(kBurstStartScale);
-  addChild(burst, kEffectZ);
-  burst->runAction(engine::Sequence::create(engine::ScaleTo::create(kBurstSeconds, 1.0f),
-                                            engine::CallFuncN::create([this](engine::Node* n) { removeEffect(n); })));
   escape(piece, kRunFrameSeconds, kRunLoops, kRunShrinkSeconds);
 }
 
 void GameMode1::pigEscapeAnimation1(engine::Node* piece) {
-  if (!piece || piece->getTag() >= kFirstUnanimatedTag) return;
-  Vec2 at = piece->getPosition();
-  engine::Sprite* burst = engine::Sprite::createWithSpriteFrameName("effect.png");
-  burst->setPosition(at);
-  burst->setScale(kBurstStartScale);
-  addChild(burst, kEffectZ);
-  burst->runAction(engine::Sequence::create(engine::ScaleTo::create(kBurstSeconds, 1.0f),
-                                            engine::CallFuncN::create([this](engine::Node* n) { removeEffect(n); })));
   escape(piece, kFinaleFrameSeconds, kFinaleLoops, kFinaleShrinkSeconds);
 }
 
 void GameMode1::escape(engine::Node* piece, float frameSeconds, unsigned loops, float shrinkSeconds) {
+  if (!piece || piece->getTag() >= kFirstUnanimatedTag) return;
+  // The burst where the pig stood, then the pig running off.
+  engine::Sprite* burst = engine::Sprite::createWithSpriteFrameName("effect.png");
+  burst->setPosition(piece->getPosition());
+  burst->setScale(kBurstStartScale);
+  addChild(burst, kEffectZ);
+  burst->runAction(engine::Sequence::create(engine::ScaleTo::create(kBurstSeconds, 1.0f),
+                                            engine::CallFuncN::create([this](engine::Node* n) { removeEffect(n); })));
   int tag = piece->getTag();
   engine::Sprite* runner = engine::Sprite::createWithSpriteFrameName(formatted("pig_run_%d_1.png", tag));
   runner->setPosition(piece->getPosition());

@@ -6,11 +6,23 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/setup.sh"
 
+passed=0
+failed=0
 run_suite() {
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+  local log="$dir/ctest-summary.log"
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 | tee "$log" || status=$?
+  # "N% tests passed, F tests failed out of T"
+  local line total bad
+  line="$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)"
+  total="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")"
+  bad="$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")"
+  passed=$((passed + ${total:-0} - ${bad:-0}))
+  failed=$((failed + ${bad:-0}))
+  return "$status"
 }
 
 echo "== normal build =="
@@ -21,3 +33,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSNOUTDASH_SANITIZE=ON -DSNOUTDASH_BENCH=OFF
+
+echo "total: $passed passed, $failed failed"
