@@ -14,4 +14,4 @@ void BanLayer::onExit() {
   engine::Layer::onExit();
 }
 
-bool BanLayer::ccTouchBegan(engine::Touch*) { return true; }
+bool BanLayer::touchBegan(engine::Touch*) { return true; }

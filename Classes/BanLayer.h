@@ -13,5 +13,5 @@ class BanLayer : public engine::Layer {
   bool init() override;
   void onEnter() override;
   void onExit() override;
-  bool ccTouchBegan(engine::Touch* touch) override;
+  bool touchBegan(engine::Touch* touch) override;
 };

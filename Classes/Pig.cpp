@@ -118,12 +118,12 @@ int Pig::swipeDirection(const engine::Vec2& location, float threshold, int band)
   return 0;
 }
 
-bool Pig::ccTouchBegan(engine::Touch* touch) {
+bool Pig::touchBegan(engine::Touch* touch) {
   touchStart_ = touch->getLocation();
   return contains(touchStart_);
 }
 
-void Pig::ccTouchMoved(engine::Touch* touch) {
+void Pig::touchMoved(engine::Touch* touch) {
   if (direction_ != 0) return;
   int direction = swipeDirection(touch->getLocation(), kSwipeThreshold, kSwipeBand);
   if (direction == 0) return;
@@ -133,9 +133,9 @@ void Pig::ccTouchMoved(engine::Touch* touch) {
   if (delegate_) delegate_->adjudgePigPoint(this, direction);
 }
 
-void Pig::ccTouchEnded(engine::Touch*) {
+void Pig::touchEnded(engine::Touch*) {
   if (direction_ == 0) MusicHandler::playEffectTouch();
   direction_ = 0;
 }
 
-void Pig::ccTouchCancelled(engine::Touch*) { direction_ = 0; }
+void Pig::touchCancelled(engine::Touch*) { direction_ = 0; }

@@ -69,10 +69,10 @@ class Pig : public engine::Sprite, public engine::TargetedTouchDelegate {
 
   void onEnter() override;
   void onExit() override;
-  bool ccTouchBegan(engine::Touch* touch) override;
-  void ccTouchMoved(engine::Touch* touch) override;
-  void ccTouchEnded(engine::Touch* touch) override;
-  void ccTouchCancelled(engine::Touch* touch) override;
+  bool touchBegan(engine::Touch* touch) override;
+  void touchMoved(engine::Touch* touch) override;
+  void touchEnded(engine::Touch* touch) override;
+  void touchCancelled(engine::Touch* touch) override;
 
  protected:
   Pig() = default;

@@ -30,7 +30,7 @@ void Props::onEnter() {
   Pig::onEnter();
 }
 
-bool Props::ccTouchBegan(engine::Touch* touch) {
+bool Props::touchBegan(engine::Touch* touch) {
   touchStart_ = touch->getLocation();
   if (!contains(touchStart_)) return false;
   MusicHandler::playEffectTouch();
@@ -38,7 +38,7 @@ bool Props::ccTouchBegan(engine::Touch* touch) {
   return true;
 }
 
-void Props::ccTouchMoved(engine::Touch* touch) {
+void Props::touchMoved(engine::Touch* touch) {
   if (direction_ != 0) return;
   int direction = swipeDirection(touch->getLocation(), kSwipeThreshold, kSwipeBand);
   if (direction == 0) return;
@@ -48,7 +48,7 @@ void Props::ccTouchMoved(engine::Touch* touch) {
   if (delegate_) delegate_->adjudgePigPoint(this, direction);
 }
 
-void Props::ccTouchEnded(engine::Touch* touch) {
+void Props::touchEnded(engine::Touch* touch) {
   direction_ = 0;
   if (!pressed_) return;
   pressed_ = false;
@@ -59,4 +59,4 @@ void Props::ccTouchEnded(engine::Touch* touch) {
   MusicHandler::playEffectTouch();
 }
 
-void Props::ccTouchCancelled(engine::Touch*) { direction_ = 0; }
+void Props::touchCancelled(engine::Touch*) { direction_ = 0; }

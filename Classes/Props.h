@@ -22,10 +22,10 @@ class Props : public Pig {
   bool isPressed() const { return pressed_; }
 
   void onEnter() override;
-  bool ccTouchBegan(engine::Touch* touch) override;
-  void ccTouchMoved(engine::Touch* touch) override;
-  void ccTouchEnded(engine::Touch* touch) override;
-  void ccTouchCancelled(engine::Touch* touch) override;
+  bool touchBegan(engine::Touch* touch) override;
+  void touchMoved(engine::Touch* touch) override;
+  void touchEnded(engine::Touch* touch) override;
+  void touchCancelled(engine::Touch* touch) override;
 
  private:
   Props() = default;

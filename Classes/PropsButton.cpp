@@ -23,7 +23,7 @@ void PropsButton::onExit() {
   engine::Sprite::onExit();
 }
 
-bool PropsButton::ccTouchBegan(engine::Touch* touch) {
+bool PropsButton::touchBegan(engine::Touch* touch) {
   engine::Vec2 local = getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
   if (!boundingBox().containsPoint(local)) return false;
   std::string key = "props" + std::to_string(type_);

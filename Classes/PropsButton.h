@@ -21,7 +21,7 @@ class PropsButton : public engine::Sprite, public engine::TargetedTouchDelegate 
 
   void onEnter() override;
   void onExit() override;
-  bool ccTouchBegan(engine::Touch* touch) override;
+  bool touchBegan(engine::Touch* touch) override;
 
  private:
   PropsButton() = default;

@@ -35,20 +35,20 @@ class TargetedTouchDelegate {
  public:
   virtual ~TargetedTouchDelegate();
   /// Answer true to claim the touch.
-  virtual bool ccTouchBegan(Touch* touch) = 0;
-  virtual void ccTouchMoved(Touch* touch) { (void)touch; }
-  virtual void ccTouchEnded(Touch* touch) { (void)touch; }
-  virtual void ccTouchCancelled(Touch* touch) { (void)touch; }
+  virtual bool touchBegan(Touch* touch) = 0;
+  virtual void touchMoved(Touch* touch) { (void)touch; }
+  virtual void touchEnded(Touch* touch) { (void)touch; }
+  virtual void touchCancelled(Touch* touch) { (void)touch; }
 };
 
 /// Receives every touch that no swallowing delegate took, in sets.
 class StandardTouchDelegate {
  public:
   virtual ~StandardTouchDelegate();
-  virtual void ccTouchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void ccTouchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void ccTouchesEnded(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void ccTouchesCancelled(const std::vector<Touch*>& touches) { (void)touches; }
+  virtual void touchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
+  virtual void touchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
+  virtual void touchesEnded(const std::vector<Touch*>& touches) { (void)touches; }
+  virtual void touchesCancelled(const std::vector<Touch*>& touches) { (void)touches; }
 };
 
 }  // namespace engine

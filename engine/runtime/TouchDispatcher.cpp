@@ -126,7 +126,7 @@ void TouchDispatcher::deliver(TouchPhase phase, Touch* touch) {
       bool claimedIt = false;
       bool swallows = handler->swallows;
       if (phase == TouchPhase::Began) {
-        if (delegate->ccTouchBegan(touch)) {
+        if (delegate->touchBegan(touch)) {
           claimedIt = true;
           // The delegate may have unregistered itself while answering.
           if (Handler* again = find(step.key)) again->claimed.push_back(touch->getId());
@@ -135,11 +135,11 @@ void TouchDispatcher::deliver(TouchPhase phase, Touch* touch) {
         claimedIt = true;
         if (phase != TouchPhase::Moved) handler->claimed.erase(claim);
         if (phase == TouchPhase::Moved)
-          delegate->ccTouchMoved(touch);
+          delegate->touchMoved(touch);
         else if (phase == TouchPhase::Ended)
-          delegate->ccTouchEnded(touch);
+          delegate->touchEnded(touch);
         else
-          delegate->ccTouchCancelled(touch);
+          delegate->touchCancelled(touch);
         if (swallows) {
           swallowed = true;
           break;
@@ -154,16 +154,16 @@ void TouchDispatcher::deliver(TouchPhase phase, Touch* touch) {
       StandardTouchDelegate* delegate = handler->standard;
       switch (phase) {
         case TouchPhase::Began:
-          delegate->ccTouchesBegan(set);
+          delegate->touchesBegan(set);
           break;
         case TouchPhase::Moved:
-          delegate->ccTouchesMoved(set);
+          delegate->touchesMoved(set);
           break;
         case TouchPhase::Ended:
-          delegate->ccTouchesEnded(set);
+          delegate->touchesEnded(set);
           break;
         case TouchPhase::Cancelled:
-          delegate->ccTouchesCancelled(set);
+          delegate->touchesCancelled(set);
           break;
       }
     }

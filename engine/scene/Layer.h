@@ -33,7 +33,7 @@ class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDel
   bool isKeypadEnabled() const { return keypadEnabled_; }
   virtual void keyBackClicked() {}
 
-  bool ccTouchBegan(Touch* touch) override {
+  bool touchBegan(Touch* touch) override {
     (void)touch;
     return false;
   }

@@ -191,7 +191,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
   return nullptr;
 }
 
-bool Menu::ccTouchBegan(Touch* touch) {
+bool Menu::touchBegan(Touch* touch) {
   if (tracking_ || !enabled_ || !isRunning() || !isShown()) return false;
   MenuItem* item = itemForTouch(touch);
   if (!item) return false;
@@ -201,7 +201,7 @@ bool Menu::ccTouchBegan(Touch* touch) {
   return true;
 }
 
-void Menu::ccTouchMoved(Touch* touch) {
+void Menu::touchMoved(Touch* touch) {
   if (!tracking_ || !selectedItem_) return;
   bool over = itemForTouch(touch) == selectedItem_.get();
   if (over && !selectedItem_->isSelected()) {
@@ -211,7 +211,7 @@ void Menu::ccTouchMoved(Touch* touch) {
   }
 }
 
-void Menu::ccTouchEnded(Touch* touch) {
+void Menu::touchEnded(Touch* touch) {
   if (!tracking_ || !selectedItem_) return;
   // The item's callback may remove this menu or replace the scene.
   RefPtr<Menu> keep(this);
@@ -221,7 +221,7 @@ void Menu::ccTouchEnded(Touch* touch) {
   if (over && enabled_) item->activate();
 }
 
-void Menu::ccTouchCancelled(Touch* touch) {
+void Menu::touchCancelled(Touch* touch) {
   (void)touch;
   stopTracking();
 }

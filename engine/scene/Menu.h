@@ -107,10 +107,10 @@ class Menu : public Layer {
   void alignItemsHorizontally(float padding = kDefaultPadding);
 
   void registerWithTouchDispatcher() override;
-  bool ccTouchBegan(Touch* touch) override;
-  void ccTouchMoved(Touch* touch) override;
-  void ccTouchEnded(Touch* touch) override;
-  void ccTouchCancelled(Touch* touch) override;
+  bool touchBegan(Touch* touch) override;
+  void touchMoved(Touch* touch) override;
+  void touchEnded(Touch* touch) override;
+  void touchCancelled(Touch* touch) override;
   void onExit() override;
   /// Reports the touch priority (as registered, or as set while off stage).
   void inspect(NodeInspection& out) const override;

@@ -238,7 +238,7 @@ float ScrollView::getZoomScale() const { return container_->getScale(); }
 
 bool ScrollView::isTrackingTouch(const Touch* touch) const { return tracking_ && touch && touch->getId() == touchId_; }
 
-bool ScrollView::ccTouchBegan(Touch* touch) {
+bool ScrollView::touchBegan(Touch* touch) {
   // One finger drives the view; a second one is left to others.
   if (tracking_ || !touch || !isShownOnStage()) return false;
   if (!viewRectInWorld().containsPoint(touch->getLocation())) return false;
@@ -254,7 +254,7 @@ bool ScrollView::ccTouchBegan(Touch* touch) {
   return true;
 }
 
-void ScrollView::ccTouchMoved(Touch* touch) {
+void ScrollView::touchMoved(Touch* touch) {
   if (!isTrackingTouch(touch)) return;
   Vec2 point = convertTouchToNodeSpace(touch);
   if (!touchMoved_) {
@@ -270,11 +270,11 @@ void ScrollView::ccTouchMoved(Touch* touch) {
   applyOffset(bounceable_ ? offset : clampOffset(offset));
 }
 
-void ScrollView::ccTouchEnded(Touch* touch) {
+void ScrollView::touchEnded(Touch* touch) {
   if (isTrackingTouch(touch)) finishTouch(true);
 }
 
-void ScrollView::ccTouchCancelled(Touch* touch) {
+void ScrollView::touchCancelled(Touch* touch) {
   if (isTrackingTouch(touch)) finishTouch(false);
 }
 

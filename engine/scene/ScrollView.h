@@ -120,10 +120,10 @@ class ScrollView : public Layer {
   bool isAnimating() const { return animation_ != nullptr; }
 
   // --- Engine hooks -----------------------------------------------------
-  bool ccTouchBegan(Touch* touch) override;
-  void ccTouchMoved(Touch* touch) override;
-  void ccTouchEnded(Touch* touch) override;
-  void ccTouchCancelled(Touch* touch) override;
+  bool touchBegan(Touch* touch) override;
+  void touchMoved(Touch* touch) override;
+  void touchEnded(Touch* touch) override;
+  void touchCancelled(Touch* touch) override;
   void onExit() override;
   void visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) override;
 

@@ -226,8 +226,8 @@ std::vector<TableViewCell*> TableView::visibleCells() const {
 
 // --- Touches --------------------------------------------------------------------
 
-bool TableView::ccTouchBegan(Touch* touch) {
-  if (!ScrollView::ccTouchBegan(touch)) return false;
+bool TableView::touchBegan(Touch* touch) {
+  if (!ScrollView::touchBegan(touch)) return false;
   unsigned idx = indexAtPoint(getContainer()->convertTouchToNodeSpace(touch));
   touchedCell_ = idx == TableViewCell::kInvalidIndex ? nullptr : cellAtIndex(idx);
   if (touchedCell_ && tableDelegate_) {
@@ -238,29 +238,29 @@ bool TableView::ccTouchBegan(Touch* touch) {
   return true;
 }
 
-void TableView::ccTouchMoved(Touch* touch) {
+void TableView::touchMoved(Touch* touch) {
   if (!isTrackingTouch(touch)) return;
-  ScrollView::ccTouchMoved(touch);
+  ScrollView::touchMoved(touch);
   if (touchedCell_ && isTouchMoved()) dropTouchedCell();
 }
 
-void TableView::ccTouchEnded(Touch* touch) {
+void TableView::touchEnded(Touch* touch) {
   if (!isTrackingTouch(touch)) return;
   RefPtr<TableView> keepAlive(this);
   RefPtr<TableViewCell> cell = touchedCell_;
   bool tapped = cell && !isTouchMoved();
   Vec2 point = getContainer()->convertTouchToNodeSpace(touch);
   // End the scroll first, so the delegate sees a table at rest.
-  ScrollView::ccTouchEnded(touch);
+  ScrollView::touchEnded(touch);
   dropTouchedCell();
   if (!tapped || !tableDelegate_) return;
   if (cell->getParent() != getContainer() || indexAtPoint(point) != cell->getIdx()) return;
   tableDelegate_->tableCellTouched(this, cell.get());
 }
 
-void TableView::ccTouchCancelled(Touch* touch) {
+void TableView::touchCancelled(Touch* touch) {
   if (!isTrackingTouch(touch)) return;
-  ScrollView::ccTouchCancelled(touch);
+  ScrollView::touchCancelled(touch);
   dropTouchedCell();
 }
 

@@ -95,10 +95,10 @@ class TableView : public ScrollView {
   /// The cells alive now, in index order.
   std::vector<TableViewCell*> visibleCells() const;
 
-  bool ccTouchBegan(Touch* touch) override;
-  void ccTouchMoved(Touch* touch) override;
-  void ccTouchEnded(Touch* touch) override;
-  void ccTouchCancelled(Touch* touch) override;
+  bool touchBegan(Touch* touch) override;
+  void touchMoved(Touch* touch) override;
+  void touchEnded(Touch* touch) override;
+  void touchCancelled(Touch* touch) override;
 
  protected:
   void contentOffsetChanged() override;

@@ -74,20 +74,20 @@ engine::Node* DemoLayer::pieceAt(engine::Vec2 point) const {
   return best;
 }
 
-bool DemoLayer::ccTouchBegan(engine::Touch* touch) {
+bool DemoLayer::touchBegan(engine::Touch* touch) {
   dragged_ = pieceAt(touch->getLocation());
   if (!dragged_) return false;
   reorderChild(dragged_, ++topZ_);  // the piece in hand is drawn over the others
   return true;
 }
 
-void DemoLayer::ccTouchMoved(engine::Touch* touch) {
+void DemoLayer::touchMoved(engine::Touch* touch) {
   if (dragged_) dragged_->setPosition(dragged_->getPosition() + touch->getDelta());
 }
 
-void DemoLayer::ccTouchEnded(engine::Touch*) { dragged_ = nullptr; }
+void DemoLayer::touchEnded(engine::Touch*) { dragged_ = nullptr; }
 
-void DemoLayer::ccTouchCancelled(engine::Touch*) { dragged_ = nullptr; }
+void DemoLayer::touchCancelled(engine::Touch*) { dragged_ = nullptr; }
 
 void DemoLayer::keyBackClicked() { engine::Director::shared().end(); }
 

@@ -23,10 +23,10 @@ class DemoLayer : public engine::Layer {
   ENGINE_CREATE_FUNC(DemoLayer)
   bool init() override;
 
-  bool ccTouchBegan(engine::Touch* touch) override;
-  void ccTouchMoved(engine::Touch* touch) override;
-  void ccTouchEnded(engine::Touch* touch) override;
-  void ccTouchCancelled(engine::Touch* touch) override;
+  bool touchBegan(engine::Touch* touch) override;
+  void touchMoved(engine::Touch* touch) override;
+  void touchEnded(engine::Touch* touch) override;
+  void touchCancelled(engine::Touch* touch) override;
   /// The back key ends the demo.
   void keyBackClicked() override;
 

@@ -89,13 +89,13 @@ class ProbeLayer : public engine::Layer {
     engine::Layer::cleanup();
   }
   void update(float) override { note("update"); }
-  bool ccTouchBegan(engine::Touch*) override {
+  bool touchBegan(engine::Touch*) override {
     note("began");
     return claims;
   }
-  void ccTouchMoved(engine::Touch*) override { note("moved"); }
-  void ccTouchEnded(engine::Touch*) override { note("ended"); }
-  void ccTouchCancelled(engine::Touch*) override { note("cancelled"); }
+  void touchMoved(engine::Touch*) override { note("moved"); }
+  void touchEnded(engine::Touch*) override { note("ended"); }
+  void touchCancelled(engine::Touch*) override { note("cancelled"); }
   void keyBackClicked() override { note("back"); }
 
   bool claims = true;

@@ -24,14 +24,14 @@ constexpr int kMenuPriority = TouchDispatcher::kMenuHandlerPriority;
 class Recorder : public engine::TargetedTouchDelegate {
  public:
   Recorder(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {}
-  bool ccTouchBegan(Touch* touch) override {
+  bool touchBegan(Touch* touch) override {
     note("began");
     if (onBegan) onBegan(touch);
     return claims(touch);
   }
-  void ccTouchMoved(Touch*) override { note("moved"); }
-  void ccTouchEnded(Touch*) override { note("ended"); }
-  void ccTouchCancelled(Touch*) override { note("cancelled"); }
+  void touchMoved(Touch*) override { note("moved"); }
+  void touchEnded(Touch*) override { note("ended"); }
+  void touchCancelled(Touch*) override { note("cancelled"); }
 
   std::function<bool(Touch*)> claims = [](Touch*) { return true; };
   std::function<void(Touch*)> onBegan;
@@ -45,10 +45,10 @@ class Recorder : public engine::TargetedTouchDelegate {
 class StandardRecorder : public engine::StandardTouchDelegate {
  public:
   StandardRecorder(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {}
-  void ccTouchesBegan(const std::vector<Touch*>& touches) override { note("began", touches); }
-  void ccTouchesMoved(const std::vector<Touch*>& touches) override { note("moved", touches); }
-  void ccTouchesEnded(const std::vector<Touch*>& touches) override { note("ended", touches); }
-  void ccTouchesCancelled(const std::vector<Touch*>& touches) override { note("cancelled", touches); }
+  void touchesBegan(const std::vector<Touch*>& touches) override { note("began", touches); }
+  void touchesMoved(const std::vector<Touch*>& touches) override { note("moved", touches); }
+  void touchesEnded(const std::vector<Touch*>& touches) override { note("ended", touches); }
+  void touchesCancelled(const std::vector<Touch*>& touches) override { note("cancelled", touches); }
 
  private:
   void note(const char* what, const std::vector<Touch*>& touches) {
@@ -217,8 +217,8 @@ TEST_F(TouchDispatcherTest, TouchKnowsWhereItStartedAndWhereItWasLast) {
   std::vector<Seen> seen;
   struct Watcher : engine::TargetedTouchDelegate {
     std::vector<Seen>* seen;
-    bool ccTouchBegan(Touch*) override { return true; }
-    void ccTouchMoved(Touch* t) override {
+    bool touchBegan(Touch*) override { return true; }
+    void touchMoved(Touch* t) override {
       seen->push_back({t->getLocation(), t->getPreviousLocation(), t->getStartLocation(), t->getDelta()});
     }
   } watcher;

@@ -28,7 +28,7 @@ constexpr int kBlockerPriority = -129;
 /// Claims and swallows every touch, like a modal screen's blocker.
 class Blocker : public engine::TargetedTouchDelegate {
  public:
-  bool ccTouchBegan(engine::Touch*) override {
+  bool touchBegan(engine::Touch*) override {
     ++began;
     return true;
   }

@@ -27,12 +27,12 @@ class TraceLayer : public engine::Layer {
     layer->autorelease();
     return layer;
   }
-  bool ccTouchBegan(engine::Touch* touch) override {
+  bool touchBegan(engine::Touch* touch) override {
     note("began", touch);
     return true;
   }
-  void ccTouchMoved(engine::Touch* touch) override { note("moved", touch); }
-  void ccTouchEnded(engine::Touch* touch) override { note("ended", touch); }
+  void touchMoved(engine::Touch* touch) override { note("moved", touch); }
+  void touchEnded(engine::Touch* touch) override { note("ended", touch); }
 
  private:
   explicit TraceLayer(std::vector<Step>* trace) : trace_(trace) {}
