@@ -3,6 +3,7 @@
 #include "BanLayer.h"
 #include "Fence.h"
 #include "GameLoseLayer.h"
+#include "GameText.h"
 #include "GameTipLayer.h"
 #include "GameWinLayer.h"
 #include "JNIUtil.h"
@@ -70,11 +71,6 @@ constexpr int kBoosterRows = PigContainer::kRows;
 constexpr uint8_t kAlphaOpacity = 50;
 constexpr float kCounterScale = 0.5f;
 constexpr size_t kMovingChainCapacity = 7;
-
-// The character-map font of every number on the board.
-constexpr const char* kNumberFont = "number.png";
-constexpr unsigned kNumberWidth = 23;
-constexpr unsigned kNumberHeight = 32;
 
 // Drawing order inside the layer.
 constexpr int kBoardZ = 0;
@@ -149,22 +145,6 @@ constexpr int kPlacementDraws = 64;
 GameMode1* targetOwner = nullptr;
 // Layers that loaded the piece sheets; the last one to go unloads them.
 int sheetUsers = 0;
-
-std::string formatted(const char* pattern, int a) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, a);
-  return text;
-}
-
-std::string formatted(const char* pattern, int a, int b) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, a, b);
-  return text;
-}
-
-engine::LabelAtlas* numberLabel(int n) {
-  return engine::LabelAtlas::create(std::to_string(n), kNumberFont, kNumberWidth, kNumberHeight, '0');
-}
 
 // The frames `name`(1) .. `name`(frames), `seconds` each, played `loops` times.
 engine::Animation* frameAnimation(const std::function<std::string(int)>& name, int frames, float seconds,
@@ -351,7 +331,7 @@ engine::Sprite* GameMode1::addAlphaPiece(int x, int y) {
   alpha->setPosition(cellCentre(x, y));
   addChild(alpha, kBoardZ, kAlphaTag);
   board_->addPig(alpha, x, y);
-  engine::LabelAtlas* counter = engine::LabelAtlas::create("", kNumberFont, kNumberWidth, kNumberHeight, '0');
+  engine::LabelAtlas* counter = numberLabel("");
   counter->setAnchorPoint({0.5f, 0.5f});
   counter->setPosition(alpha->getContentSize().width / 2, alpha->getContentSize().height / 2);
   counter->setScale(kCounterScale);

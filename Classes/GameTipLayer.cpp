@@ -1,5 +1,6 @@
 #include "GameTipLayer.h"
 
+#include "GameText.h"
 #include "LevelFile.h"
 #include "LevelTarget.h"
 #include "engine/action/Actions.h"
@@ -17,9 +18,6 @@ namespace {
 
 constexpr const char* kSheet = "GameTip.plist";
 constexpr const char* kLayoutFile = "Tip_Position.plist";
-constexpr const char* kNumberFont = "number.png";
-constexpr unsigned kDigitWidth = 23;
-constexpr unsigned kDigitHeight = 32;
 constexpr float kTargetRowDrop = 120;
 constexpr float kStarLabelScale = 0.3f;
 constexpr float kNumberScale = 0.7f;
@@ -52,10 +50,6 @@ constexpr TargetRow kTargetRows[] = {
 // The colour icons by colour code 1..5, for the one-colour amount target.
 constexpr const char* kAmountIcons[] = {"targetredpig.png", "targetyellowpig.png", "targetbluepig.png",
                                         "targetgreenpig.png", "targetpinkpig.png"};
-
-engine::LabelAtlas* numberLabel(const std::string& text) {
-  return engine::LabelAtlas::create(text, kNumberFont, kDigitWidth, kDigitHeight, '0');
-}
 
 engine::LabelAtlas* labelAt(engine::Node* parent, int tag) {
   return parent ? dynamic_cast<engine::LabelAtlas*>(parent->getChildByTag(tag)) : nullptr;

@@ -1,5 +1,6 @@
 #include "Pig.h"
 
+#include "GameText.h"
 #include "MusicHandler.h"
 #include "PigTouchDelegate.h"
 #include "engine/action/Actions.h"
@@ -28,12 +29,6 @@ constexpr unsigned kBlinkLoops = 2;
 constexpr float kRowPitch = 45.0f;
 constexpr float kFallSeconds = 0.1f;
 
-std::string numbered(const char* pattern, int a) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a);
-  return name;
-}
-
 }  // namespace
 
 Pig* Pig::createWithSpriteFrameName(const std::string& frameName) {
@@ -48,12 +43,12 @@ Pig* Pig::createWithSpriteFrameName(const std::string& frameName) {
 
 std::string Pig::frameForColour(int colour) {
   // The white pig has no blink frames, only its one picture.
-  return colour == kWhite ? "pig6.png" : numbered("pig_animt%d_1.png", colour);
+  return colour == kWhite ? "pig6.png" : formatted("pig_animt%d_1.png", colour);
 }
 
 void Pig::changeNose(int n) {
   removeChildByTag(kNoseTag);
-  engine::Sprite* nose = engine::Sprite::createWithSpriteFrameName(numbered("bizi%d.png", n));
+  engine::Sprite* nose = engine::Sprite::createWithSpriteFrameName(formatted("bizi%d.png", n));
   nose->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   addChild(nose, 0, kNoseTag);
 }
@@ -77,11 +72,7 @@ void Pig::pigAnimt(float) {
   unsigned r = engine::Random::shared().next() % kBlinkOdds;
   if (r >= kBlinkHits || level_ != kPlain) return;
   engine::Animation* blink = engine::Animation::create();
-  for (int k = 1; k <= kBlinkFrames; ++k) {
-    char name[64];
-    std::snprintf(name, sizeof name, "pig_animt%d_%d.png", getTag(), k);
-    blink->addSpriteFrameWithName(name);
-  }
+  for (int k = 1; k <= kBlinkFrames; ++k) blink->addSpriteFrameWithName(formatted("pig_animt%d_%d.png", getTag(), k));
   blink->setDelayPerUnit(kBlinkFrameSeconds);
   blink->setLoops(kBlinkLoops);
   blink->setRestoreOriginalFrame(true);
