@@ -10,15 +10,9 @@ class Ref;
 /// nothing, so decorative pieces can carry no real receiver.
 class PigTouchDelegate {
  public:
-  virtual ~PigTouchDelegate() = default;
+  virtual ~PigTouchDelegate();
   /// `piece` (a `Pig` or a booster piece) was swiped; `direction` is 34 right, 35 left, 36 up, 37 down.
-  virtual void adjudgePigPoint(engine::Ref* piece, int direction) {
-    (void)piece;
-    (void)direction;
-  }
+  virtual void adjudgePigPoint(engine::Ref* piece, int direction);
   /// The booster piece `piece` with tag `tag` (8, 9, 10) was tapped.
-  virtual void propsEffect(int tag, engine::Node* piece) {
-    (void)tag;
-    (void)piece;
-  }
+  virtual void propsEffect(int tag, engine::Node* piece);
 };
