@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -73,6 +74,52 @@ class CountingRenderer : public Renderer {
     ++texts;
   }
   int quads = 0, rects = 0, texts = 0;
+};
+
+/// Keeps every draw call of a frame, for tests that check what was drawn.
+class RecordingRenderer : public Renderer {
+ public:
+  struct Quad {
+    TextureRegion region;
+    Rect quad;
+    AffineTransform world;
+    Color4B tint;
+  };
+  struct Solid {
+    Rect quad;
+    Color4B color;
+  };
+  struct Text {
+    std::string text;
+    TextStyle style;
+    Size box;
+    Color4B color;
+  };
+
+  void beginFrame(const Size&) override { clear(); }
+  void drawTexture(const TextureRegion& region, const Rect& quad, const AffineTransform& world,
+                   const Color4B& tint) override {
+    quads.push_back({region, quad, world, tint});
+  }
+  void drawSolidRect(const Rect& quad, const AffineTransform&, const Color4B& color) override {
+    solids.push_back({quad, color});
+  }
+  void drawText(const std::string& text, const TextStyle& style, const Size& box, const AffineTransform&,
+                const Color4B& color) override {
+    texts.push_back({text, style, box, color});
+  }
+  void pushClip(const Rect& worldRect) override { clips.push_back(worldRect); }
+  void clear() {
+    quads.clear();
+    solids.clear();
+    texts.clear();
+    clips.clear();
+  }
+
+  std::vector<Quad> quads;
+  std::vector<Solid> solids;
+  std::vector<Text> texts;
+  std::vector<Rect> clips;  ///< every clip pushed, in order
 };
 
 /// Estimates text sizes without fonts: 0.6 em per character, lines of 1.2 em.

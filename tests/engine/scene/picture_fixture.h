@@ -49,48 +49,7 @@ class PictureTest : public EngineTest {
   std::vector<std::string> savedPaths_;
 };
 
-/// Keeps every draw call of a frame.
-class RecordingRenderer : public engine::Renderer {
- public:
-  struct Quad {
-    engine::TextureRegion region;
-    engine::Rect quad;
-    engine::AffineTransform world;
-    engine::Color4B tint;
-  };
-  struct Solid {
-    engine::Rect quad;
-    engine::Color4B color;
-  };
-  struct Text {
-    std::string text;
-    engine::TextStyle style;
-    engine::Size box;
-    engine::Color4B color;
-  };
-
-  void beginFrame(const engine::Size&) override { clear(); }
-  void drawTexture(const engine::TextureRegion& region, const engine::Rect& quad, const engine::AffineTransform& world,
-                   const engine::Color4B& tint) override {
-    quads.push_back({region, quad, world, tint});
-  }
-  void drawSolidRect(const engine::Rect& quad, const engine::AffineTransform&, const engine::Color4B& color) override {
-    solids.push_back({quad, color});
-  }
-  void drawText(const std::string& text, const engine::TextStyle& style, const engine::Size& box,
-                const engine::AffineTransform&, const engine::Color4B& color) override {
-    texts.push_back({text, style, box, color});
-  }
-  void clear() {
-    quads.clear();
-    solids.clear();
-    texts.clear();
-  }
-
-  std::vector<Quad> quads;
-  std::vector<Solid> solids;
-  std::vector<Text> texts;
-};
+using RecordingRenderer = engine::RecordingRenderer;
 
 /// A picture test that can draw one node alone and look at what it asked for.
 class DrawingTest : public PictureTest {
