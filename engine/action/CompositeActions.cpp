@@ -38,6 +38,19 @@ double forwardTo(float t, float duration, double elapsed) {
 
 }  // namespace
 
+// --- Composites ---------------------------------------------------------------
+
+void CompositeInterval::step(float dt) {
+  elapsed_ += dt;
+  advance(dt);
+}
+
+void CompositeInterval::update(float t) {
+  double ahead = forwardTo(t, duration_, elapsed_);
+  elapsed_ += ahead;
+  advance(ahead);
+}
+
 // --- Sequence ----------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -69,17 +82,6 @@ void Sequence::stop() {
 }
 
 bool Sequence::isDone() const { return current_ >= actions_.size(); }
-
-void Sequence::step(float dt) {
-  elapsed_ += dt;
-  advance(dt);
-}
-
-void Sequence::update(float t) {
-  double ahead = forwardTo(t, duration_, elapsed_);
-  elapsed_ += ahead;
-  advance(ahead);
-}
 
 void Sequence::advance(double time) {
   const unsigned run = runs_;
@@ -145,17 +147,6 @@ bool Spawn::isDone() const {
   return std::all_of(finished_.begin(), finished_.end(), [](bool f) { return f; });
 }
 
-void Spawn::step(float dt) {
-  elapsed_ += dt;
-  advance(dt);
-}
-
-void Spawn::update(float t) {
-  double ahead = forwardTo(t, duration_, elapsed_);
-  elapsed_ += ahead;
-  advance(ahead);
-}
-
 void Spawn::advance(double time) {
   const unsigned run = runs_;
   for (size_t i = 0; i < actions_.size(); ++i) {
@@ -205,17 +196,6 @@ void Repeat::stop() {
 }
 
 bool Repeat::isDone() const { return done_ >= times_; }
-
-void Repeat::step(float dt) {
-  elapsed_ += dt;
-  advance(dt);
-}
-
-void Repeat::update(float t) {
-  double ahead = forwardTo(t, duration_, elapsed_);
-  elapsed_ += ahead;
-  advance(ahead);
-}
 
 void Repeat::advance(double time) {
   const unsigned run = runs_;

@@ -12,6 +12,20 @@ namespace engine {
 template <typename T>
 concept ConvertibleToFiniteAction = std::convertible_to<T, FiniteTimeAction*>;
 
+/// An interval action made of other actions. A step and an ease's progress
+/// both come down to handing the inner actions time through `advance`.
+class CompositeInterval : public ActionInterval {
+ public:
+  void step(float dt) override;
+  /// Brings the action to progress `t` (0..1); used when an ease drives it. Only moves forward.
+  void update(float t) override;
+
+ protected:
+  /// Hands `time` seconds to the inner actions.
+  virtual void advance(double time) = 0;
+  unsigned runs_ = 0;  // bumped on every start, to notice a restart from inside a step
+};
+
 /// Runs actions one after the other on one timeline.
 ///
 /// Each action starts when the one before it finishes, in the same step, and
@@ -22,7 +36,7 @@ concept ConvertibleToFiniteAction = std::convertible_to<T, FiniteTimeAction*>;
 /// A call may stop the node's actions, remove the node or start new actions:
 /// the steps already due in that frame still run (the node lives until its
 /// actions have been stepped), nothing after; new actions start next frame.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeInterval {
  public:
   /// A sequence of `actions` in order; null entries are skipped with a log line. Autoreleased.
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -37,26 +51,22 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override;
-  void step(float dt) override;
-  /// Brings the sequence to progress `t` (0..1); used when an ease drives it. Only moves forward.
-  void update(float t) override;
   Sequence* clone() const override;
 
   size_t actionCount() const { return actions_.size(); }
 
  private:
   Sequence() = default;
-  void advance(double time);
+  void advance(double time) override;
 
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   size_t current_ = 0;
   bool currentStarted_ = false;
   double currentElapsed_ = 0;  // time handed to the current action
-  unsigned runs_ = 0;          // bumped on every start, to notice a restart from inside a step
 };
 
 /// Runs actions together; it finishes when the longest has finished. Retains its actions.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeInterval {
  public:
   /// The actions to run together; null entries are skipped with a log line. Autoreleased.
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -71,23 +81,19 @@ class Spawn : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override;
-  void step(float dt) override;
-  /// Brings every action to progress `t` of the spawn's duration; used under an ease.
-  void update(float t) override;
   Spawn* clone() const override;
 
  private:
   Spawn() = default;
-  void advance(double time);
+  void advance(double time) override;
 
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   std::vector<bool> finished_;
-  unsigned runs_ = 0;
 };
 
 /// Runs an action `times` times in a row, restarting it each time with the time
 /// the previous round left over. Duration: the action's times `times`.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeInterval {
  public:
   /// Autoreleased; null when `action` is null (logged).
   static Repeat* create(FiniteTimeAction* action, unsigned times);
@@ -95,9 +101,6 @@ class Repeat : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override;
-  void step(float dt) override;
-  /// Brings the rounds to progress `t`; used under an ease.
-  void update(float t) override;
   Repeat* clone() const override;
 
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
@@ -105,13 +108,12 @@ class Repeat : public ActionInterval {
 
  private:
   Repeat() = default;
-  void advance(double time);
+  void advance(double time) override;
 
   RefPtr<FiniteTimeAction> inner_;
   unsigned times_ = 0;
   unsigned done_ = 0;        // rounds finished
   double innerElapsed_ = 0;  // time handed to the current round
-  unsigned runs_ = 0;
 };
 
 /// Runs an action again and again; never finishes (stop it, or clean up its node).
