@@ -1,6 +1,6 @@
 #include "GameLoseLayer.h"
 
-#include "engine/runtime/Director.h"
+#include "ScreenFlow.h"
 #include "engine/scene/Scene.h"
 
 engine::Scene* GameLoseLayer::scene() {
@@ -12,7 +12,7 @@ engine::Scene* GameLoseLayer::scene() {
 bool GameLoseLayer::init() {
   // The screen is pushed over the level: take it off, then start the level afresh.
   return initWithTitle("GameLoseLayer", "try again", [] {
-    engine::Director::shared().popScene();
+    ScreenFlow::pop();
     StandInScreen::playCurrentLevel();
   });
 }

@@ -2,17 +2,14 @@
 
 #include "BanLayer.h"
 #include "Fence.h"
-#include "GameLoseLayer.h"
 #include "GameText.h"
 #include "GameTipLayer.h"
-#include "GameWinLayer.h"
 #include "JNIUtil.h"
 #include "LevelFile.h"
 #include "MusicHandler.h"
-#include "PauseLayer.h"
 #include "Pig.h"
 #include "Props.h"
-#include "RetryLayer.h"
+#include "ScreenFlow.h"
 #include "Stone.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Animation.h"
@@ -557,7 +554,7 @@ void GameMode1::keyBackClicked() {
 void GameMode1::gamePause() {
   if (getChildByTag(kPauseTag) || noMovesOrSecondsLeft()) return;
   engine::Director::shared().pause();
-  if (PauseLayer* pause = PauseLayer::create()) addChild(pause, kModalZ, kPauseTag);
+  if (engine::Layer* pause = ScreenFlow::makeOverlay(Overlay::kPause)) addChild(pause, kModalZ, kPauseTag);
 }
 
 bool GameMode1::noMovesOrSecondsLeft() const { return timed_ ? secondsLeft_ <= 0 : movesLeft_ <= 0; }
@@ -1272,16 +1269,12 @@ void GameMode1::storeResult() {
   if (store.getIntegerForKey(starKey) < stars) store.setIntegerForKey(starKey, stars);
 }
 
-void GameMode1::addLayer() {
-  if (engine::Scene* won = GameWinLayer::scene()) engine::Director::shared().replaceScene(won);
-}
+void GameMode1::addLayer() { ScreenFlow::replaceWith(Screen::kLevelWon); }
 
-void GameMode1::addLoseLayer() {
-  if (engine::Scene* lost = GameLoseLayer::scene()) engine::Director::shared().pushScene(lost);
-}
+void GameMode1::addLoseLayer() { ScreenFlow::push(Screen::kContinueOffer); }
 
 void GameMode1::addRetryLayer() {
-  if (RetryLayer* retry = RetryLayer::create()) addChild(retry, kModalZ);
+  if (engine::Layer* retry = ScreenFlow::makeOverlay(Overlay::kLevelFailed)) addChild(retry, kModalZ);
 }
 
 void GameMode1::overEffect() {

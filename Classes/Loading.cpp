@@ -1,12 +1,11 @@
 #include "Loading.h"
 
-#include "GameMode1.h"
+#include "ScreenFlow.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Transition.h"
 
 namespace {
 constexpr float kSplashScale = 1.2f;
@@ -34,10 +33,7 @@ bool Loading::init() {
 
 void Loading::goMainMenu() {
   // The main menu comes later; until then the splash leads to the level of "current_level".
-  engine::Scene* next = GameMode1::scene();
-  if (!next) {
+  if (!ScreenFlow::replaceWith(Screen::kLevel, kFadeSeconds)) {
     engine::logProblem("the splash has nowhere to go: the current level cannot be played");
-    return;
   }
-  engine::Director::shared().replaceScene(engine::TransitionFade::create(kFadeSeconds, next, engine::Color3B{0, 0, 0}));
 }

@@ -1,7 +1,7 @@
 #include "StandInScreen.h"
 
 #include "BanLayer.h"
-#include "GameMode1.h"
+#include "ScreenFlow.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -50,6 +50,4 @@ bool StandInScreen::initWithTitle(const std::string& title, const std::string& b
   return true;
 }
 
-void StandInScreen::playCurrentLevel() {
-  if (engine::Scene* scene = GameMode1::scene()) engine::Director::shared().replaceScene(scene);
-}
+void StandInScreen::playCurrentLevel() { ScreenFlow::replaceWith(Screen::kLevel); }

@@ -2,12 +2,14 @@
 
 #include "GameApplication.h"
 #include "GameMode1.h"
+#include "ScreenFlow.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "platform/desktop/AppFactory.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,8 +38,12 @@ class QaGameApplication : public GameApplication {
   }
 
   void openScreen(const std::string& name) {
-    // The screens of the menus and score modes come with later work.
-    engine::logProblem("--screen " + name + ": this screen is not part of the game yet");
+    std::optional<Screen> screen = ScreenFlow::screenNamed(name);
+    if (!screen) {
+      engine::logProblem("--screen " + name + ": no such screen");
+      return;
+    }
+    if (!ScreenFlow::replaceWith(*screen)) engine::logProblem("--screen " + name + ": this screen cannot be opened");
   }
 
   desktop::Options options_;

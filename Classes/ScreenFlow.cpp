@@ -1,0 +1,134 @@
+#include "ScreenFlow.h"
+
+#include "GameLoseLayer.h"
+#include "GameMode1.h"
+#include "GameWinLayer.h"
+#include "PauseLayer.h"
+#include "RetryLayer.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+#include <array>
+
+namespace {
+
+/// A scene holding one layer, or null when the layer cannot be built.
+template <typename LayerType>
+engine::Scene* sceneOf() {
+  return LayerType::scene();
+}
+
+/// Screens of the game that are still to come.
+engine::Scene* notBuiltYet() { return nullptr; }
+
+struct ScreenEntry {
+  Screen screen;
+  const char* name;
+  engine::Scene* (*build)();
+};
+
+struct OverlayEntry {
+  Overlay overlay;
+  const char* name;
+  engine::Layer* (*make)();
+};
+
+// The one table of screens. A new screen is a row here and a file pair of its own.
+const std::array<ScreenEntry, 12> kScreens{{
+    {Screen::kMainMenu, "MainMenu", &notBuiltYet},
+    {Screen::kMapChooser, "MapChooseScene", &notBuiltYet},
+    {Screen::kMap, "MapScene", &notBuiltYet},
+    {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
+    {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
+    {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
+    {Screen::kLobby, "TopTenLayer", &notBuiltYet},
+    {Screen::kTimedGame, "GameMode2", &notBuiltYet},
+    {Screen::kMovesGame, "GameMode3", &notBuiltYet},
+    {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
+    {Screen::kSettings, "SettingLayer", &notBuiltYet},
+    {Screen::kHelp, "HelpLayer", &notBuiltYet},
+}};
+
+const std::array<OverlayEntry, 3> kOverlays{{
+    {Overlay::kStartDialog, "BeginLayer", []() -> engine::Layer* { return nullptr; }},
+    {Overlay::kPause, "PauseLayer", []() -> engine::Layer* { return PauseLayer::create(); }},
+    {Overlay::kLevelFailed, "RetryLayer", []() -> engine::Layer* { return RetryLayer::create(); }},
+}};
+
+const ScreenEntry& entryOf(Screen screen) {
+  for (const ScreenEntry& entry : kScreens) {
+    if (entry.screen == screen) return entry;
+  }
+  return kScreens.front();  // unreachable: every screen has a row
+}
+
+const OverlayEntry& entryOf(Overlay overlay) {
+  for (const OverlayEntry& entry : kOverlays) {
+    if (entry.overlay == overlay) return entry;
+  }
+  return kOverlays.front();  // unreachable: every overlay has a row
+}
+
+}  // namespace
+
+engine::Scene* ScreenFlow::build(Screen screen) {
+  const ScreenEntry& entry = entryOf(screen);
+  engine::Scene* scene = entry.build();
+  if (!scene) engine::logProblem(std::string("screen ") + entry.name + " cannot be opened");
+  return scene;
+}
+
+engine::Layer* ScreenFlow::makeOverlay(Overlay overlay) {
+  const OverlayEntry& entry = entryOf(overlay);
+  engine::Layer* layer = entry.make();
+  if (!layer) engine::logProblem(std::string("screen ") + entry.name + " cannot be opened");
+  return layer;
+}
+
+bool ScreenFlow::replaceWith(Screen screen, float fadeSeconds) {
+  engine::Scene* next = build(screen);
+  if (!next) return false;
+  engine::Director& director = engine::Director::shared();
+  if (fadeSeconds > 0) {
+    director.replaceScene(engine::TransitionFade::create(fadeSeconds, next, engine::Color3B{0, 0, 0}));
+  } else {
+    director.replaceScene(next);
+  }
+  return true;
+}
+
+bool ScreenFlow::push(Screen screen) {
+  engine::Scene* next = build(screen);
+  if (!next) return false;
+  engine::Director::shared().pushScene(next);
+  return true;
+}
+
+void ScreenFlow::pop() { engine::Director::shared().popScene(); }
+
+std::optional<Screen> ScreenFlow::screenNamed(std::string_view name) {
+  for (const ScreenEntry& entry : kScreens) {
+    if (name == entry.name) return entry.screen;
+  }
+  return std::nullopt;
+}
+
+std::optional<Overlay> ScreenFlow::overlayNamed(std::string_view name) {
+  for (const OverlayEntry& entry : kOverlays) {
+    if (name == entry.name) return entry.overlay;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ScreenFlow::names() {
+  std::vector<std::string> all;
+  for (const ScreenEntry& entry : kScreens) all.emplace_back(entry.name);
+  for (const OverlayEntry& entry : kOverlays) all.emplace_back(entry.name);
+  return all;
+}
+
+std::string ScreenFlow::nameOf(Screen screen) { return entryOf(screen).name; }
+std::string ScreenFlow::nameOf(Overlay overlay) { return entryOf(overlay).name; }
