@@ -174,10 +174,23 @@ JNIEXPORT jint JNICALL PROBE_NATIVE(timeUtilOnNativeThread)(JNIEnv* env, jclass,
   return answer;
 }
 
-JNIEXPORT jlong JNICALL PROBE_NATIVE(timeUtilManyTimes)(JNIEnv* env, jclass, jstring method, jint count) {
+JNIEXPORT jint JNICALL PROBE_NATIVE(callJNIMethodOnNativeThread)(JNIEnv* env, jclass, jstring classPath, jstring method,
+                                                                 jstring signature) {
+  const std::string path = textOf(env, classPath), name = textOf(env, method), shape = textOf(env, signature);
+  int answer = -1;
+  std::thread([&] { answer = JNIUtil::callJNIMethod(path, name, shape); }).join();
+  return answer;
+}
+
+JNIEXPORT jlong JNICALL PROBE_NATIVE(manyCalls)(JNIEnv* env, jclass, jstring method, jstring text, jint count) {
   const std::string name = textOf(env, method);
+  const std::string share = textOf(env, text);
   jlong sum = 0;
-  for (jint i = 0; i < count; ++i) sum += JNIUtil::timeUtil(name);
+  for (jint i = 0; i < count; ++i) {
+    sum += JNIUtil::timeUtil(name);
+    JNIUtil::hostActivity("loadAD");
+    JNIUtil::hostShare("share", share);
+  }
   return sum;
 }
 

@@ -141,9 +141,17 @@ public final class HostBridgeTest {
     equal("the native thread was attached for the call", List.of("getCurrentWeek@snoutdash-native"),
         TimeUtil.calls);
     equal("a second native thread", 4, Probe.timeUtilOnNativeThread("getWeekDay"));
+    // The system's class lookup cannot see this class; only the app's class loader, kept at start-up, can.
+    equal("a native thread finds an app class looked up for the first time", 42,
+        Probe.callJNIMethodOnNativeThread("snoutdash/jnitest/AppOnlyClass", "answer", "()I"));
     TimeUtil.calls.clear();
-    equal("5000 calls inside one native call", 5000L * 7, Probe.timeUtilManyTimes("getCurrentMinute", 5000));
-    equal("each reached the host", 5000, TimeUtil.calls.size());
+    HostActivity.calls.clear();
+    HostActivity.texts.clear();
+    // Each call's local references go with it, or 5000 rounds would overrun the native call's local capacity.
+    equal("5000 rounds inside one native call", 5000L * 7, Probe.manyCalls("getCurrentMinute", "猪", 5000));
+    equal("each time call reached the host", 5000, TimeUtil.calls.size());
+    equal("each activity and share call reached the host", 5000 * 3, HostActivity.calls.size());
+    check("each shared text arrived whole", HostActivity.texts.stream().allMatch("猪"::equals));
     noProblems("calls from other threads");
   }
 

@@ -34,6 +34,11 @@ final class Probe {
   static native void shareChinese();
   /** `timeUtil(method)` made from a native thread the virtual machine did not start. */
   static native int timeUtilOnNativeThread(String method);
-  /** The sum of `count` calls of `timeUtil(method)` made inside one native call. */
-  static native long timeUtilManyTimes(String method, int count);
+  /** `callJNIMethod` made from a native thread the virtual machine did not start. */
+  static native int callJNIMethodOnNativeThread(String classPath, String method, String signature);
+  /**
+   * `count` rounds of `timeUtil(method)`, `hostActivity("loadAD")` and `hostShare("share", text)`, all inside
+   * one native call; answers the sum of the times.
+   */
+  static native long manyCalls(String method, String text, int count);
 }
