@@ -20,33 +20,43 @@ public class HostActivity {
 
   public static volatile boolean instanceAvailable = true;
   public static volatile boolean showAdThrows = false;
+  /** Off for benchmarks, where a growing record would be measured too. */
+  public static volatile boolean recording = true;
 
   private static final HostActivity instance = new HostActivity();
 
+  private static void record(String method) {
+    if (recording) calls.add(method);
+  }
+
+  private static void recordText(String method, String text) {
+    if (!recording) return;
+    calls.add(method);
+    texts.add(text);
+  }
+
   public static Object getInstance() {
-    calls.add("getInstance");
+    record("getInstance");
     return instanceAvailable ? instance : null;
   }
 
-  public void signInGoogle() { calls.add("signInGoogle"); }
+  public void signInGoogle() { record("signInGoogle"); }
 
-  public void signOutGoogle() { calls.add("signOutGoogle"); }
+  public void signOutGoogle() { record("signOutGoogle"); }
 
-  public void loadAD() { calls.add("loadAD"); }
+  public void loadAD() { record("loadAD"); }
 
   public void showAD() {
-    calls.add("showAD");
+    record("showAD");
     if (showAdThrows) throw new IllegalStateException("no advertisement today");
   }
 
   public static void share(String text) {
-    calls.add("share");
-    texts.add(text);
+    recordText("share", text);
   }
 
   public static void openUrl(String url) {
-    calls.add("openUrl");
-    texts.add(url);
+    recordText("openUrl", url);
   }
 
   public static native boolean nativeInit(String resourcesDir, String dataDir, String language, int widthPixels,

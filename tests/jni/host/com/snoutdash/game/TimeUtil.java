@@ -14,9 +14,11 @@ public class TimeUtil {
   public static volatile int second = 59;
   public static volatile int weekDay = 4;
   public static volatile boolean hourThrows = false;
+  /** Off for benchmarks, where a growing record would be measured too. */
+  public static volatile boolean recording = true;
 
   private static int answer(String method, int value) {
-    calls.add(method + "@" + Thread.currentThread().getName());
+    if (recording) calls.add(method + "@" + Thread.currentThread().getName());
     return value;
   }
 
