@@ -42,19 +42,24 @@ void JniClassCache::prime(JNIEnv* env, jclass anchor, std::initializer_list<std:
     if (loader && loadClass && !loader_) {
       loader_ = env->NewGlobalRef(loader);
       loadClass_ = loadClass;
+      missing_.clear();  // what the system's lookup could not see, the app's loader may
     }
   }
   for (const std::string& path : classPaths) find(env, path);
 }
 
 jclass JniClassCache::find(JNIEnv* env, const std::string& classPath) {
+  jobject loader = nullptr;
+  jmethodID loadClass = nullptr;
   {
     std::lock_guard lock(mutex_);
     if (auto it = classes_.find(classPath); it != classes_.end()) return it->second;
     if (missing_.count(classPath)) return nullptr;
+    loader = loader_;
+    loadClass = loadClass_;
   }
   // Loading runs the class's static initialiser, which may call back into us: no lock held meanwhile.
-  jclass local = load(env, classPath);
+  jclass local = load(env, classPath, loader, loadClass);
   jclass global = local ? static_cast<jclass>(env->NewGlobalRef(local)) : nullptr;
   if (local && !global) clearPendingException(env, "keeping the class " + classPath);
   env->DeleteLocalRef(local);
@@ -68,9 +73,9 @@ jclass JniClassCache::find(JNIEnv* env, const std::string& classPath) {
   return it->second;
 }
 
-jclass JniClassCache::load(JNIEnv* env, const std::string& classPath) {
+jclass JniClassCache::load(JNIEnv* env, const std::string& classPath, jobject loader, jmethodID loadClass) {
   if (classPath.empty()) return nullptr;
-  if (!loader_) {
+  if (!loader) {
     jclass found = env->FindClass(classPath.c_str());
     clearPendingException(env, "FindClass " + classPath);
     return found;
@@ -80,20 +85,10 @@ jclass JniClassCache::load(JNIEnv* env, const std::string& classPath) {
     clearPendingException(env, "the name of " + classPath);
     return nullptr;
   }
-  auto found = static_cast<jclass>(env->CallObjectMethod(loader_, loadClass_, name));
+  auto found = static_cast<jclass>(env->CallObjectMethod(loader, loadClass, name));
   env->DeleteLocalRef(name);
   if (clearPendingException(env, "loadClass " + classPath)) return nullptr;
   return found;
-}
-
-void JniClassCache::clear(JNIEnv* env) {
-  std::lock_guard lock(mutex_);
-  for (auto& [path, global] : classes_) env->DeleteGlobalRef(global);
-  classes_.clear();
-  missing_.clear();
-  if (loader_) env->DeleteGlobalRef(loader_);
-  loader_ = nullptr;
-  loadClass_ = nullptr;
 }
 
 }  // namespace android

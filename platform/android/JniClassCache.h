@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jni.h>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,11 +24,10 @@ class JniClassCache {
   /// The class at `classPath` as a global reference owned by the cache; null when missing
   /// (logged at the first lookup, no exception left pending).
   jclass find(JNIEnv* env, const std::string& classPath);
-  /// Releases every reference (before the virtual machine goes away, or in tests).
-  void clear(JNIEnv* env);
 
  private:
-  jclass load(JNIEnv* env, const std::string& classPath);
+  /// Through `loader` when there is one, else through `FindClass`; a local reference or null.
+  jclass load(JNIEnv* env, const std::string& classPath, jobject loader, jmethodID loadClass);
 
   std::mutex mutex_;
   std::map<std::string, jclass> classes_;
