@@ -56,6 +56,21 @@ TEST_F(CommandLineTest, ScreenshotAtAGameTimeWritesAPngAndExits) {
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+TEST_F(CommandLineTest, ALandscapeFrameShowsThePortraitGameLetterboxed) {
+  e2e::TempDir data;
+  const std::filesystem::path shot = scratch_.path() / "landscape.png";
+  e2e::RunResult result = run({"--headless", "--data-dir", data.path().string(), "--frame", "1280x720", "--screenshot",
+                               shot.string(), "--at", "0.5"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The PNG header's width and height, big-endian at bytes 16 and 20: the 2:3 game inside 1280 x 720.
+  std::ifstream file(shot, std::ios::binary);
+  unsigned char header[24] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof(header));
+  auto at = [&header](int i) { return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3]; };
+  EXPECT_EQ(at(16), 480);
+  EXPECT_EQ(at(20), 720);
+}
+
 TEST_F(CommandLineTest, ALevelWithoutAPlayableFileIsRefusedAndNothingIsSaved) {
   for (const char* level : {"21", "999"}) {
     SCOPED_TRACE(level);
