@@ -283,7 +283,7 @@ int Desktop::runWindow() {
   desktop::FramePacer pacer;
   pacer.setInterval(std::max(director.getAnimationInterval(), backend_.refreshInterval()));
   desktop::UnchangedFrameFilter filter(backend_.renderer());
-  director.setRenderer(&filter);
+  if (!options_.headless) director.setRenderer(&filter);
   const engine::Clock& clock = engine::Services::clock();
   double last = clock.now();
   while (running && !stopRequested && !director.hasEnded()) {
@@ -298,7 +298,7 @@ int Desktop::runWindow() {
     if (filter.takeDrawn() || lostWindow) backend_.present();
     pacer.waitForNextFrame();
   }
-  director.setRenderer(&backend_.renderer());
+  director.setRenderer(options_.headless ? nullptr : &backend_.renderer());
   return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,25 @@ TEST_F(CommandLineTest, ALandscapeFrameShowsThePortraitGameLetterboxed) {
   auto at = [&header](int i) { return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3]; };
   EXPECT_EQ(at(16), 480);
   EXPECT_EQ(at(20), 720);
+}
+
+TEST_F(CommandLineTest, TheRealTimeGameEndsOnSigtermWithTheStoreSaved) {
+  e2e::TempDir data;
+  e2e::ControlClient game(SNOUTDASH_EXE, {"--headless", "--data-dir", data.path().string()},
+                          scratch_.path() / "stderr.txt");
+  ASSERT_TRUE(game.started());
+  // Start-up has run once the first-run defaults are on disk.
+  const std::filesystem::path saved = data.path() / "snoutdash_store.plist";
+  for (int i = 0; i < 500 && !std::filesystem::exists(saved); ++i) usleep(10'000);
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  usleep(200'000);
+  ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+  EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
+  std::ifstream file(saved);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("<key>AD</key>"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("<key>current_level</key>"), std::string::npos) << text.str();
 }
 
 TEST_F(CommandLineTest, ALevelWithoutAPlayableFileIsRefusedAndNothingIsSaved) {
