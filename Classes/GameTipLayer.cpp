@@ -140,8 +140,9 @@ bool GameTipLayer::init() {
     auto* count = numberLabel(std::to_string(value));
     count->setAnchorPoint({0, 0.5f});
     count->setScale(kCountScale);
-    // Every count, the combo's too, follows its icon and sign in its own layout place.
-    count->setPosition(icon->getPositionX() + iconSize.width, icon->getPositionY());
+    // Every count, the combo's too, follows its icon and sign closely, so that two
+    // digits still leave a gap before the next place of the layout.
+    count->setPosition(icon->getPositionX() + iconSize.width * kIconScale, icon->getPositionY());
     targetRow->addChild(count, 0, row.labelTag);
   }
 
