@@ -2,6 +2,7 @@
 
 #include "GameConfig.h"
 #include "JNIUtil.h"
+#include "LevelFile.h"
 #include "Loading.h"
 #include "MusicHandler.h"
 #include "engine/base/Log.h"
@@ -37,6 +38,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   // The first result screen after every launch shows an advertisement.
   store.setIntegerForKey("AD", kAdvertisementSpacing);
   writeFirstRunDefaults();
+  repairCurrentLevel();
   updateWeeklyFlags();
 
   engine::Scene* splash = Loading::scene();
@@ -60,6 +62,22 @@ void GameApplication::writeFirstRunDefaults() {
   store.setBoolForKey("first", true);
   store.setBoolForKey("week_0", false);
   engine::log("init data file......");
+}
+
+void GameApplication::repairCurrentLevel() {
+  // A saved level without a playable file (a shortcut of an older build, a level
+  // removed from the content) would leave every screen that opens it with
+  // nothing to show; the player goes on from the highest level reached instead,
+  // or from the first.
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  const int current = store.getIntegerForKey("current_level");
+  const std::string problem = LevelFile::unplayableReason(current);
+  if (problem.empty()) return;
+  const int reached = store.getIntegerForKey("level");
+  const int fallback = reached != current && LevelFile::unplayableReason(reached).empty() ? reached : 1;
+  engine::logProblem("\"current_level\" " + std::to_string(current) + " cannot be played (" + problem +
+                     "); going on with level " + std::to_string(fallback));
+  store.setIntegerForKey("current_level", fallback);
 }
 
 void GameApplication::updateWeeklyFlags() {

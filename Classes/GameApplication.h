@@ -14,5 +14,7 @@ class GameApplication : public engine::Application {
 
  private:
   void writeFirstRunDefaults();
+  /// Puts a "current_level" that cannot be played back on a level that can.
+  void repairCurrentLevel();
   void updateWeeklyFlags();
 };

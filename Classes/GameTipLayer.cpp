@@ -19,11 +19,11 @@ namespace {
 constexpr const char* kSheet = "GameTip.plist";
 constexpr const char* kLayoutFile = "Tip_Position.plist";
 constexpr float kTargetRowDrop = 120;
-constexpr float kStarLabelScale = 0.3f;
+// Numbers read during play are at least 14 points high: the digit cells are 32 points.
+constexpr float kStarLabelScale = 0.5f;
 constexpr float kNumberScale = 0.7f;
 constexpr float kIconScale = 0.8f;
-constexpr float kCountScale = 0.3f;
-constexpr float kComboIconShift = 15;
+constexpr float kCountScale = 0.5f;
 constexpr int kScoreStep = 50;
 constexpr float kScoreStepSeconds = 1.0f / 30.0f;
 constexpr float kFloatSeconds = 1.0f;
@@ -128,9 +128,8 @@ bool GameTipLayer::init() {
     if (value == 0) continue;
     auto place = takePlace(row.key);
     if (!place) continue;
-    bool combo = row.iconTag == kComboIconTag;
     auto* icon = engine::Sprite::createWithSpriteFrameName(row.icon);
-    icon->setPosition(place->x + (combo ? kComboIconShift : 0), place->y);
+    icon->setPosition(*place);
     icon->setScale(kIconScale);
     targetRow->addChild(icon, 0, row.iconTag);
     engine::Size iconSize = icon->getContentSize();
@@ -141,8 +140,9 @@ bool GameTipLayer::init() {
     auto* count = numberLabel(std::to_string(value));
     count->setAnchorPoint({0, 0.5f});
     count->setScale(kCountScale);
-    float countX = combo ? icon->getPositionX() + iconSize.width * 3 / 4 - 8 : icon->getPositionX() + iconSize.width;
-    count->setPosition(countX, icon->getPositionY());
+    // Every count, the combo's too, follows its icon and sign closely, so that two
+    // digits still leave a gap before the next place of the layout.
+    count->setPosition(icon->getPositionX() + iconSize.width * kIconScale, icon->getPositionY());
     targetRow->addChild(count, 0, row.labelTag);
   }
 
@@ -159,12 +159,12 @@ bool GameTipLayer::init() {
       icon->setScale(kIconScale);
       targetRow->addChild(icon, 0, kAmountIconTag);
       engine::Size iconSize = icon->getContentSize();
-      auto* times = engine::Sprite::create("x.png");
+      auto* times = engine::Sprite::createWithSpriteFrameName("x.png");
       engine::Size timesSize = times->getContentSize();
       times->setPosition(iconSize.width + timesSize.width, iconSize.height / 2);
       icon->addChild(times);
       if (amountNumber == 4 || amountNumber == 5) {
-        auto* digit = engine::Sprite::create(amountNumber == 4 ? "4.png" : "5.png");
+        auto* digit = engine::Sprite::createWithSpriteFrameName(amountNumber == 4 ? "4.png" : "5.png");
         digit->setScale(kNumberScale);
         digit->setPosition(timesSize.width + digit->getContentSize().width, timesSize.height / 2);
         times->addChild(digit);

@@ -1,5 +1,6 @@
 #include "LevelFile.h"
 
+#include "PigContainer.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/PlistReader.h"
 
@@ -16,4 +17,19 @@ std::string LevelFile::missingRequiredKey(const engine::Value& level) {
     if (level.at(key).isNull()) return key;
   }
   return "";
+}
+
+std::string LevelFile::unplayableReason(const engine::Value& level) {
+  if (!level.isDictionary()) return "the file is missing or not a dictionary";
+  if (std::string missing = missingRequiredKey(level); !missing.empty()) return "it lacks the key \"" + missing + "\"";
+  const engine::Value& alpha = level.at("alpha");
+  if (!PigContainer::isOnBoard(alpha.at("x").asInt(), alpha.at("y").asInt())) {
+    return "\"alpha\" is not a cell of the board";
+  }
+  return "";
+}
+
+std::string LevelFile::unplayableReason(int level) {
+  std::string reason = unplayableReason(load(level));
+  return reason.empty() ? reason : nameFor(level) + ": " + reason;
 }

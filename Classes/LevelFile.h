@@ -17,4 +17,9 @@ class LevelFile {
   static int currentLevel();
   /// The first of "mode", "alpha", "target" that `level` lacks, or empty when it has them all.
   static std::string missingRequiredKey(const engine::Value& level);
+  /// Why a level game cannot be built from `level` (a file's root dictionary),
+  /// or empty when it can.
+  static std::string unplayableReason(const engine::Value& level);
+  /// The same for the file of level `level`, naming the file.
+  static std::string unplayableReason(int level);
 };

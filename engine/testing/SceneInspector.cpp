@@ -27,15 +27,23 @@ double SceneInspector::number(float value) {
 
 float SceneInspector::pixelsPerPoint() { return Director::shared().getFrameSize().width / Director::kDesignWidth; }
 
+Rect SceneInspector::worldBox(const Node& node) {
+  const Size size = node.getContentSize();
+  return node.nodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+}
+
 nlohmann::json SceneInspector::inspect(const Node& node) {
   const float scale = pixelsPerPoint();
   const Vec2 world = node.convertToWorldSpace(node.getAnchorPointInPoints());
+  const Rect box = worldBox(node);
   nlohmann::json out = {
       {"class", node.className()},
       {"tag", node.getTag()},
       {"z", node.getZOrder()},
       {"pos", pair(node.getPositionX(), node.getPositionY())},
       {"world", pair(world.x * scale, world.y * scale)},
+      {"box", nlohmann::json::array({number(box.minX() * scale), number(box.minY() * scale),
+                                     number(box.size.width * scale), number(box.size.height * scale)})},
       {"size", pair(node.getContentSize().width, node.getContentSize().height)},
       {"anchor", pair(node.getAnchorPoint().x, node.getAnchorPoint().y)},
       {"scale", pair(node.getScaleX(), node.getScaleY())},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -8,14 +10,17 @@ class Node;
 
 /// Turns the scene tree into JSON for the control protocol and for tests.
 ///
-/// A node becomes {"class","tag","z","pos","world","size","anchor","scale",
+/// A node becomes {"class","tag","z","pos","world","box","size","anchor","scale",
 /// "rotation","opacity","visible","children"}, plus "frame", "text" and
 /// "priority" when the node reports them through `Node::inspect`. `pos`,
 /// `size` and `anchor` are the node's own values (points in the parent's
 /// space, points, fractions); `opacity` is 0..255; `rotation` is in degrees.
 /// `world` is the node's anchor point in window pixels of the device frame:
 /// design points scaled by frame width / 320, origin bottom-left as for
-/// touches. Children are listed in the order they were added.
+/// touches. `box` is [x, y, w, h], the bounding box of the node's content
+/// rectangle on the screen in the same window pixels (what a player would see
+/// of a sprite or label; zero-sized for a plain node). Children are listed in
+/// the order they were added.
 class SceneInspector {
  public:
   /// `value` as the double with the same shortest decimal form, so that JSON
@@ -23,6 +28,9 @@ class SceneInspector {
   static double number(float value);
   /// Window pixels per design point (frame width / design width).
   static float pixelsPerPoint();
+  /// The bounding box of `node`'s content rectangle in design points, origin
+  /// bottom-left (the node's transforms and its ancestors' applied).
+  static Rect worldBox(const Node& node);
   /// The node and everything below it.
   static nlohmann::json inspect(const Node& node);
   /// {"scene": class of the running scene's main layer, "depth": scene stack

@@ -108,4 +108,8 @@ std::unique_ptr<engine::Application> makeApplication(const desktop::Options& opt
     engine::log("the engine demo has no levels or screens; ignoring --level/--screen");
   return std::make_unique<desktop::DemoApplication>();
 }
+
+std::vector<std::string> essentialContent() { return {}; }
+
+std::string refusedShortcut(const desktop::Options&) { return ""; }
 #endif

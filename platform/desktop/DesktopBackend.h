@@ -15,7 +15,8 @@ namespace desktop {
 /// How the desktop backend opens.
 struct BackendOptions {
   bool headless = false;              ///< no window: draw off-screen (no display needed)
-  engine::Size frameSize{720, 1280};  ///< the device frame in pixels
+  engine::Size frameSize{720, 1280};  ///< the frame the game draws in, in pixels
+  engine::Size windowShape;           ///< the window's shape in pixels before fitting the screen (zero: the frame's)
   std::string title = "Snoutdash";
   bool vsync = false;  ///< `present` waits for the display's refresh (windowed only)
 };
@@ -43,8 +44,15 @@ class DesktopBackend {
   DesktopBackend& operator=(const DesktopBackend&) = delete;
 
   /// Opens the window (or the off-screen surface); false with a log line on failure.
-  /// Opens once per instance.
+  /// Opens once per instance. A window needs a display: with none (SDL would
+  /// fall back to an invisible off-screen window) it fails, saying so.
   bool open(const BackendOptions& options);
+  /// The seconds between two refreshes of the window's display; 1/60 when unknown or headless.
+  double refreshInterval() const;
+  /// True when the window may have lost what it showed (a window event, lost
+  /// render targets) since the last `present`: the frame must be drawn and
+  /// shown again even if unchanged.
+  bool needsPresent() const;
   bool isOpen() const;
   /// The frame size in pixels the backend draws at (the options' frame once open).
   engine::Size frameSize() const;

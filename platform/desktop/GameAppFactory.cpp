@@ -2,6 +2,7 @@
 
 #include "GameApplication.h"
 #include "GameMode1.h"
+#include "LevelFile.h"
 #include "ScreenFlow.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
@@ -53,6 +54,18 @@ class QaGameApplication : public GameApplication {
 
 std::unique_ptr<engine::Application> makeApplication(const desktop::Options& options) {
   return std::make_unique<QaGameApplication>(options);
+}
+
+std::vector<std::string> essentialContent() {
+  // The splash, the first level with its HUD layout, the digits and the board's pieces.
+  return {"load.png", LevelFile::nameFor(1), "Tip_Position.plist", "number.png", "AnimtNode1.plist"};
+}
+
+std::string refusedShortcut(const desktop::Options& options) {
+  if (!options.level) return "";
+  const std::string problem = LevelFile::unplayableReason(*options.level);
+  if (problem.empty()) return "";
+  return "--level " + std::to_string(*options.level) + ": the level cannot be played (" + problem + ")";
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "platform/desktop/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -79,15 +80,15 @@ std::string usage() {
   return "usage: snoutdash [options]\n"
          "  --headless               no window; draw off-screen\n"
          "  --control                read JSON requests on stdin, answer on stdout (manual clock)\n"
-         "  --data-dir DIR           where the saved state lives\n"
+         "  --data-dir DIR           where the saved state lives (default: the real save, see README)\n"
          "  --resources DIR          where the content files are (default: Resources beside the executable)\n"
-         "  --lang en|zh             the device language (default: from LC_ALL / LANG)\n"
+         "  --lang en|zh             the device language, in any case (default: from LC_ALL / LANG)\n"
          "  --frame WxH              the device frame in pixels (default 720x1280)\n"
          "  --seed N                 seeds the random source\n"
          "  --screenshot FILE --at SECONDS\n"
          "                           write a PNG of the frame at that game time, then exit\n"
          "  --host METHOD=VALUE      the host answers METHOD with VALUE (an integer, or missing); repeatable\n"
-         "  --level N                open level N after start-up\n"
+         "  --level N                open level N after start-up (exit code 2 if it cannot be played)\n"
          "  --screen NAME            open a screen after start-up: MainMenu, MapChooseScene, MapScene,\n"
          "                           TopTenLayer, GameMode2, GameMode3, SettingLayer, HelpLayer\n"
          "  --help                   show this text\n";
@@ -132,9 +133,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
       options.resourcesDir = *value;
       resourcesGiven = true;
     } else if (name == "--lang") {
-      if (*value == "en") {
+      std::string code = *value;
+      std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (code == "en") {
         options.language = engine::LanguageType::English;
-      } else if (*value == "zh") {
+      } else if (code == "zh") {
         options.language = engine::LanguageType::Chinese;
       } else {
         return fail("--lang must be en or zh, not \"" + *value + "\"");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace desktop {
 namespace {
@@ -25,6 +26,21 @@ engine::Size fitWindow(const engine::Size& frame) {
   return {std::max(1.0f, std::round(frame.width * scale)), std::max(1.0f, std::round(frame.height * scale))};
 }
 
+constexpr double kUnknownRefreshSeconds = 1.0 / 60.0;
+
+// SDL's stand-ins when no display answers: their windows are never seen.
+bool invisibleVideoDriver(const char* driver) {
+  if (!driver) return true;
+  std::string_view name = driver;
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Asked for by name (SDL_VIDEODRIVER=offscreen, or the hint) is not the same as fallen back to.
+bool videoDriverChosen() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return chosen && *chosen;
+}
+
 bool validFrame(const engine::Size& frame) {
   return frame.width >= 1 && frame.height >= 1 && frame.width <= kLargestFrameSide && frame.height <= kLargestFrameSide;
 }
@@ -35,6 +51,7 @@ struct DesktopBackend::Impl {
   BackendOptions options;
   bool open = false;
   bool videoStarted = false;
+  bool exposed = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   SDL_Texture* frameTarget = nullptr;   // windowed: frames are drawn here, then scaled into the window
@@ -85,10 +102,18 @@ struct DesktopBackend::Impl {
   }
 
   bool openWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display found; run with --headless");
     videoStarted = true;
+    if (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !videoDriverChosen()) {
+      engine::logProblem(std::string("display: no display found (SDL would draw into an unseen \"") +
+                         (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
+                         "\" window); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+      close();
+      return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    engine::Size size = fitWindow(options.frameSize);
+    bool shaped = options.windowShape.width > 0 && options.windowShape.height > 0;
+    engine::Size size = fitWindow(shaped ? options.windowShape : options.frameSize);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               static_cast<int>(size.width), static_cast<int>(size.height),
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -149,6 +174,15 @@ bool DesktopBackend::open(const BackendOptions& options) {
 
 bool DesktopBackend::isOpen() const { return impl_->open; }
 
+double DesktopBackend::refreshInterval() const {
+  if (!impl_->window) return kUnknownRefreshSeconds;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0 || mode.refresh_rate <= 0) return kUnknownRefreshSeconds;
+  return 1.0 / mode.refresh_rate;
+}
+
+bool DesktopBackend::needsPresent() const { return impl_->exposed; }
+
 engine::Size DesktopBackend::frameSize() const { return impl_->options.frameSize; }
 
 engine::Renderer& DesktopBackend::renderer() {
@@ -167,6 +201,10 @@ void DesktopBackend::pollEvents(const BackendEvents& events) {
   if (!impl_->open || !impl_->window) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET) {
+      impl_->exposed = true;
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
     impl_->input->handle(event, {static_cast<float>(w), static_cast<float>(h)}, events);
@@ -186,6 +224,7 @@ void DesktopBackend::present() {
   SDL_FRect destination{box.x, box.y, box.width, box.height};
   SDL_RenderCopyF(r, impl_->frameTarget, nullptr, &destination);
   SDL_RenderPresent(r);
+  impl_->exposed = false;
 }
 
 bool DesktopBackend::screenshot(const std::string& path) {

@@ -14,7 +14,10 @@
 #include "engine/services/Services.h"
 #include "engine/testing/ControlServer.h"
 #include "platform/desktop/AppFactory.h"
+#include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/FramePacing.h"
+#include "platform/desktop/GameFrame.h"
 #include "platform/desktop/Options.h"
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <streambuf>
@@ -33,6 +37,7 @@ namespace {
 
 constexpr float kContentScale = 2.0f;  // pictures are authored at twice the point size
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kContinue = -1;          // start-up went through: run the chosen mode
 constexpr double kLongestFrame = 0.1;  // a stall (debugger, dragged window) is not a leap in game time
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
@@ -97,13 +102,27 @@ class LoggingAnalytics : public engine::Analytics {
   void endLogPageView(const std::string& page) override { engine::log("analytics: page end " + page); }
 };
 
+/// A line for the person who started the game, on standard error.
+void tellUser(const std::string& message) { std::fprintf(stderr, "snoutdash: %s\n", message.c_str()); }
+
+/// The content files of `names` that `folder` lacks; every one when it is no folder.
+std::vector<std::string> missingContent(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / name, error)) missing.push_back(name);
+  }
+  return missing;
+}
+
 /// Everything a run needs, set up from the options in start-up order.
 class Desktop {
  public:
   explicit Desktop(const desktop::Options& options) : options_(options) {}
   ~Desktop() { shutDown(); }
 
-  bool start();
+  /// kContinue when the game has launched, else the exit status (with a line saying why).
+  int start();
   int runControl();
   int runScreenshot();
   int runWindow();
@@ -117,24 +136,60 @@ class Desktop {
   engine::OverridingHost* hostOverrides_ = nullptr;  // owned by the services' recording host
   engine::ManualClock* manualClock_ = nullptr;       // owned by the services
   std::unique_ptr<engine::Application> app_;
+  desktop::DataFolderLock dataLock_;
   bool shutDown_ = false;
 };
 
-bool Desktop::start() {
+int Desktop::start() {
   engine::EventLog::shared().captureProblemLog(true);
   engine::FileUtils::shared().setSearchPaths({options_.resourcesDir});
 
-  engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  store.open(options_.dataDir.empty() ? engine::KeyValueStore::defaultDataDirectory() : options_.dataDir);
-  engine::Director& director = engine::Director::shared();
-  director.addEndOfFrameHook([&store] { store.endOfFrame(); });
+  // Nothing is written anywhere before the content and the shortcuts are known to be usable.
+  const std::vector<std::string> missing = missingContent(options_.resourcesDir, essentialContent());
+  if (!missing.empty()) {
+    tellUser("no game content in \"" + options_.resourcesDir + "\" (" + missing.front() +
+             " is missing); build the game first, or give the content folder with --resources DIR");
+    return kExitFailure;
+  }
+  if (std::string refused = refusedShortcut(options_); !refused.empty()) {
+    tellUser(refused);
+    return kExitUsage;
+  }
 
+  // A frame of any shape shows the portrait game letterboxed.
+  engine::Director& director = engine::Director::shared();
+  const engine::Size gameFrame = desktop::gameFrameWithin(options_.frameSize);
   engine::Device::setLanguage(options_.language);
-  director.setFrameSize(options_.frameSize);
+  director.setFrameSize(gameFrame);
   director.setContentScaleFactor(kContentScale);
   if (options_.seed) engine::Random::shared().seed(*options_.seed);
 
-  if (!backend_.open({options_.headless, options_.frameSize})) return false;
+  desktop::BackendOptions display;
+  display.headless = options_.headless;
+  display.frameSize = gameFrame;
+  display.windowShape = options_.frameSize;
+  if (!backend_.open(display)) {
+    if (!options_.headless) tellUser("no window could be opened (see the line above); try --headless");
+    return kExitFailure;
+  }
+
+  const std::string dataDir =
+      options_.dataDir.empty() ? engine::KeyValueStore::defaultDataDirectory() : options_.dataDir;
+  std::string lockError;
+  switch (dataLock_.acquire(dataDir, &lockError)) {
+    case desktop::DataFolderLock::Result::kHeld:
+      break;
+    case desktop::DataFolderLock::Result::kBusy:
+      tellUser("the game is already running with the data folder \"" + dataDir +
+               "\"; quit it first, or give another folder with --data-dir DIR");
+      return kExitFailure;
+    case desktop::DataFolderLock::Result::kFailed:
+      tellUser("the data folder cannot be used: " + lockError);
+      return kExitFailure;
+  }
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.open(dataDir);
+  director.addEndOfFrameHook([&store] { store.endOfFrame(); });
 
   engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(backend_.makeAudio()));
   engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(std::make_unique<LoggingAnalytics>()));
@@ -159,9 +214,9 @@ bool Desktop::start() {
   app_ = makeApplication(options_);
   if (!app_ || !app_->run()) {
     engine::logProblem("the application did not finish launching");
-    return false;
+    return kExitFailure;
   }
-  return true;
+  return kContinue;
 }
 
 bool Desktop::screenshot(const std::string& path) {
@@ -222,19 +277,28 @@ int Desktop::runWindow() {
   events.quit = [&running] { running = false; };
 
   handleTerminationSignals(requestStop);
+  // Frames come at the display's rate (or the game's, if slower), and a frame
+  // that shows what the last one showed is neither drawn nor shown again: a
+  // screen standing still costs next to nothing.
+  desktop::FramePacer pacer;
+  pacer.setInterval(std::max(director.getAnimationInterval(), backend_.refreshInterval()));
+  desktop::UnchangedFrameFilter filter(backend_.renderer());
+  if (!options_.headless) director.setRenderer(&filter);
   const engine::Clock& clock = engine::Services::clock();
   double last = clock.now();
   while (running && !stopRequested && !director.hasEnded()) {
     backend_.pollEvents(events);
+    if (!running || stopRequested) break;
+    const bool lostWindow = backend_.needsPresent();
+    if (lostWindow) filter.forceNextFrame();
     const double now = clock.now();
     const double dt = std::clamp(now - last, 0.0, kLongestFrame);
     last = now;
     director.mainLoop(static_cast<float>(dt));
-    backend_.present();
-    const double next = last + director.getAnimationInterval();
-    const double wait = next - clock.now();
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (filter.takeDrawn() || lostWindow) backend_.present();
+    pacer.waitForNextFrame();
   }
+  director.setRenderer(options_.headless ? nullptr : &backend_.renderer());
   return kExitOk;
 }
 
@@ -270,7 +334,7 @@ int main(int argc, char** argv) {
   engine::setLogToStderr(true);
 
   Desktop run(options);
-  if (!run.start()) return kExitFailure;
+  if (const int status = run.start(); status != kContinue) return status;
   if (options.control) return run.runControl();
   if (options.screenshotAt) return run.runScreenshot();
   return run.runWindow();

@@ -124,6 +124,8 @@ TEST(OptionsTest, LanguageComesFromTheLocaleUnlessGiven) {
     EXPECT_EQ(parseOptions({}, {c.lcAll, c.lang, "."}).options.language, c.expected);
   }
   EXPECT_EQ(parseOptions({"--lang", "en"}, {nullptr, "zh_CN", "."}).options.language, LanguageType::English);
+  EXPECT_EQ(parseOptions({"--lang", "EN"}, {nullptr, "zh_CN", "."}).options.language, LanguageType::English);
+  EXPECT_EQ(parseOptions({"--lang=Zh"}, {nullptr, "en_GB", "."}).options.language, LanguageType::Chinese);
 }
 
 TEST(OptionsTest, ExecutableDirectoryIsWhereThisTestRuns) {

@@ -94,6 +94,7 @@ class ControlClient {
   ControlClient& operator=(const ControlClient&) = delete;
 
   bool started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
+  pid_t pid() const { return pid_; }
 
   /// Sends one line (a newline is added).
   bool send(const std::string& line) {

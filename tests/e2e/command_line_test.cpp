@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,98 @@ TEST_F(CommandLineTest, ScreenshotAtAGameTimeWritesAPngAndExits) {
   char signature[8] = {};
   file.read(signature, sizeof(signature));
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(CommandLineTest, ALandscapeFrameShowsThePortraitGameLetterboxed) {
+  e2e::TempDir data;
+  const std::filesystem::path shot = scratch_.path() / "landscape.png";
+  e2e::RunResult result = run({"--headless", "--data-dir", data.path().string(), "--frame", "1280x720", "--screenshot",
+                               shot.string(), "--at", "0.5"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The PNG header's width and height, big-endian at bytes 16 and 20: the 2:3 game inside 1280 x 720.
+  std::ifstream file(shot, std::ios::binary);
+  unsigned char header[24] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof(header));
+  auto at = [&header](int i) { return header[i] << 24 | header[i + 1] << 16 | header[i + 2] << 8 | header[i + 3]; };
+  EXPECT_EQ(at(16), 480);
+  EXPECT_EQ(at(20), 720);
+}
+
+TEST_F(CommandLineTest, TheRealTimeGameEndsOnSigtermWithTheStoreSaved) {
+  e2e::TempDir data;
+  e2e::ControlClient game(SNOUTDASH_EXE, {"--headless", "--data-dir", data.path().string()},
+                          scratch_.path() / "stderr.txt");
+  ASSERT_TRUE(game.started());
+  // Start-up has run once the first-run defaults are on disk.
+  const std::filesystem::path saved = data.path() / "snoutdash_store.plist";
+  for (int i = 0; i < 500 && !std::filesystem::exists(saved); ++i) usleep(10'000);
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  usleep(200'000);
+  ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+  EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
+  std::ifstream file(saved);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("<key>AD</key>"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("<key>current_level</key>"), std::string::npos) << text.str();
+}
+
+TEST_F(CommandLineTest, ALevelWithoutAPlayableFileIsRefusedAndNothingIsSaved) {
+  for (const char* level : {"21", "999"}) {
+    SCOPED_TRACE(level);
+    e2e::TempDir data;
+    const std::filesystem::path folder = data.path() / "save";
+    e2e::RunResult result = run({"--headless", "--data-dir", folder.string(), "--level", level});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(std::string("--level ") + level + ": the level cannot be played"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+  }
+}
+
+TEST_F(CommandLineTest, MissingContentSaysWhereItLookedAndFails) {
+  e2e::TempDir empty;
+  for (const std::filesystem::path& folder : {empty.path(), empty.path() / "nowhere"}) {
+    SCOPED_TRACE(folder.string());
+    e2e::TempDir data;
+    e2e::RunResult result = run({"--headless", "--data-dir", data.path().string(), "--resources", folder.string(),
+                                 "--screenshot", (scratch_.path() / "none.png").string(), "--at", "1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no game content in \"" + folder.string() + "\""), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "none.png"));
+  }
+}
+
+TEST_F(CommandLineTest, AWindowWithoutADisplaySuggestsHeadlessAndFails) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
+  e2e::TempDir data;
+  e2e::RunResult result = run({"--data-dir", data.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("no display found"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderStopsBeforeTouchingIt) {
+  e2e::TempDir data;
+  e2e::ControlClient first(SNOUTDASH_EXE, e2e::controlArgs(data.path()), scratch_.path() / "first.txt");
+  ASSERT_TRUE(first.started());
+  ASSERT_EQ(first.ask({{"op", "store"}, {"set", "best_score_1"}, {"type", "int"}, {"value", 4200}})["ok"], true);
+
+  for (const auto& mode : std::vector<std::vector<std::string>>{
+           e2e::controlArgs(data.path()),
+           {"--headless", "--data-dir", data.path().string(), "--screenshot", "x.png", "--at", "0"}}) {
+    e2e::RunResult second = run(mode);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("already running with the data folder \"" + data.path().string() + "\""),
+              std::string::npos)
+        << second.err;
+  }
+  ASSERT_EQ(first.ask({{"op", "quit"}})["ok"], true);
+  EXPECT_EQ(first.exitStatus(), 0);
+
+  // The first game's progress survived, and the folder is free again.
+  e2e::ControlClient later(SNOUTDASH_EXE, e2e::controlArgs(data.path()), scratch_.path() / "later.txt");
+  EXPECT_EQ(later.ask({{"op", "store"}, {"get", "best_score_1"}, {"type", "int"}})["value"], 4200);
 }
 
 }  // namespace

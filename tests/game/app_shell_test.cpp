@@ -110,6 +110,23 @@ TEST_F(AppShellTest, TheSplashLeadsIntoTheGameAfterOneAndAHalfSeconds) {
   EXPECT_EQ(director().getRunningScene()->mainLayer()->className(), "GameMode1");
 }
 
+TEST_F(AppShellTest, AStoredLevelThatCannotBePlayedNeverHoldsTheSplash) {
+  struct Case {
+    int current, reached, expected;
+  };
+  for (const Case& c : {Case{21, 21, 1}, Case{999, 5, 5}, Case{0, 1, 1}, Case{3, 3, 3}}) {
+    SCOPED_TRACE("current_level " + std::to_string(c.current) + ", level " + std::to_string(c.reached));
+    store().setBoolForKey("rl_data_file", true);
+    store().setIntegerForKey("current_level", c.current);
+    store().setIntegerForKey("level", c.reached);
+    launch(2);
+    EXPECT_EQ(store().getIntegerForKey("current_level"), c.expected);
+    EXPECT_EQ(store().getIntegerForKey("level"), c.reached);
+    step(2.6f);  // whatever the splash leads to, it has gone
+    EXPECT_NE(director().getRunningScene()->mainLayer()->className(), "Loading");
+  }
+}
+
 TEST_F(AppShellTest, SoundsFollowTheirSwitches) {
   store().setBoolForKey("sound", false);
   store().setBoolForKey("music", true);

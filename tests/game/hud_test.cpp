@@ -2,6 +2,7 @@
 #include "LevelTarget.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,26 @@ TEST_F(HudTest, BoosterTargetsCountDownOnTheirLabel) {
   target_->updateProps(1, 3);
   hud->updateProps(3);
   EXPECT_EQ(row->getChildByTag(23), nullptr);
+}
+
+TEST_F(HudTest, TheOneColourTargetShowsTimesAndItsDigitFromTheHudSheet) {
+  GameTipLayer* hud = hudFor({{"move", 20}}, {{"score", 500}, {"amount_number", 4}, {"amount_color", 2}});
+  engine::Node* icon = hud->getChildByTag(GameTipLayer::kTargetRowTag)->getChildByTag(12);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(icon->getChildren().size(), 1u);
+  auto* times = dynamic_cast<engine::Sprite*>(icon->getChildren().front());
+  ASSERT_NE(times, nullptr);
+  ASSERT_EQ(times->getChildren().size(), 1u);
+  auto* digit = dynamic_cast<engine::Sprite*>(times->getChildren().front());
+  ASSERT_NE(digit, nullptr);
+  // Both are frames of "GameTip.plist", not loose pictures that content may not ship.
+  for (engine::Sprite* sprite : {times, digit}) {
+    ASSERT_NE(sprite->displayFrame(), nullptr);
+    EXPECT_NE(sprite->displayFrame()->region().texture.find("GameTip.png"), std::string::npos)
+        << sprite->getDisplayName();
+  }
+  EXPECT_EQ(times->getDisplayName(), "x.png");
+  EXPECT_EQ(digit->getDisplayName(), "4.png");
 }
 
 }  // namespace

@@ -63,8 +63,16 @@ def soft_cloud(svg, cx, cy, s, op=1.0, outline=True):
     svg.add(group(rim + fill, op=op))
 
 
+# The extent of soft_cloud's puffs in units of its size s: x from -0.93 s to 0.90 s,
+# y from -0.66 s to 0.58 s, plus the rim of 3.5 pixels.
+CLOUD_SPAN = (1.83, 1.24)
+CLOUD_MARGIN = 6
+
+
 def draw_cloud(svg, w, h, p):
-    soft_cloud(svg, w / 2, h * 0.55, w * 0.46)
+    """A free-standing cloud that keeps every puff inside its picture."""
+    s = min((w - 2 * CLOUD_MARGIN) / CLOUD_SPAN[0], (h - 2 * CLOUD_MARGIN) / CLOUD_SPAN[1])
+    soft_cloud(svg, w / 2 + 0.015 * s, h / 2 + 0.04 * s, s)
 
 
 def draw_big_cloud(svg, w, h, p):
@@ -169,7 +177,7 @@ def draw_background(svg, w, h, p):
     hill(svg, w, h * 0.7, 28, "#a8dc8f", h, 0.6, 1.5, outline=False)
     hill(svg, w, h * 0.8, 22, "#7fcc63", h, 1.8, 2.2)
     hill(svg, w, h * 0.9, 14, "#62bb50", h, 2.9, 2.8)
-    draw_logo(svg, w / 2, h * 0.36, w * 0.86)
+    draw_logo(svg, w / 2, h * 0.36, w * p.get("title_share", 0.86))
     for i, (c, x) in enumerate(((1, 0.25), (5, 0.5), (3, 0.75))):
         svg.add(group(pig_front(svg, c, 1), f"translate({f(w * x - 63)} {f(h * 0.68 - 63 + (i % 2) * 20)}) scale(1.5)"))
 

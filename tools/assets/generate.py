@@ -38,6 +38,7 @@ MAX_TEXTURE = 2048
 def kinds():
     import art_pieces as P
     import art_scenes as S
+    import art_shapes
     import art_ui as U
     return {
         "pig": P.draw_pig, "pig_head": P.draw_pig_head, "pig_icon": P.draw_pig_icon,
@@ -59,6 +60,7 @@ def kinds():
         "cloud": S.draw_cloud, "big_cloud": S.draw_big_cloud, "cover": S.draw_cover, "grass": S.draw_grass,
         "wave": S.draw_wave, "windmill": S.draw_windmill, "smoke": S.draw_smoke, "signpost": S.draw_signpost,
         "demo_fence": S.draw_demo_fence, "part_card": S.draw_part_card, "title_logo": S.draw_title_logo,
+        **art_shapes.KINDS,
     }
 
 

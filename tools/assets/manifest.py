@@ -299,6 +299,8 @@ pic("top_flower.png", "corner_flower", 80, 80)
 pic("touxiang.png", "avatar", 64, 64, colour=5)
 pic("line.png", "separator", 484, 4)
 
+import art_shapes  # noqa: E402,F401  (pictures resized to fit every phone shape)
+
 # ------------------------------------------------------------------ sprite sheets
 PIECES = ([f"pig_animt{c}_{k}.png" for c in range(1, 6) for k in range(1, 4)] + ["pig6.png"]
           + [f"prop_{n}.png" for n in range(1, 4)] + ["fence.png", "shihua.png"]

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import audio  # noqa: E402
 import generate  # noqa: E402
 import manifest  # noqa: E402
+import art_shapes  # noqa: E402  (after manifest, which applies it)
 
 
 class PackTest(unittest.TestCase):
@@ -154,6 +155,31 @@ class ManifestTest(unittest.TestCase):
                 root = ET.fromstring(generate.drawing_svg(recipe, nodes))
                 w, h = recipe["size"]
                 self.assertEqual((root.get("width"), root.get("height")), (str(w), str(h)))
+
+
+class PhoneShapeTest(unittest.TestCase):
+    """Pictures shown whole-screen fit every portrait shape from 2:3 to 9:20."""
+    FLATTEST, TALLEST = 480, 320 * 20 / 9  # design heights in points, 320 wide
+
+    def test_backdrops_cover_the_tallest_phone(self):
+        for name, scale in (("choose_bg.png", 1.0), ("bg.png", 1.0), ("load.png", art_shapes.SPLASH_SCALE)):
+            with self.subTest(name):
+                w, h = manifest.DRAWINGS[name]["size"]
+                self.assertGreaterEqual(w / 2 * scale, 320)
+                self.assertGreaterEqual(h / 2 * scale, self.TALLEST)
+
+    def test_the_splash_title_stays_on_the_flattest_screen(self):
+        recipe = manifest.DRAWINGS["load.png"]
+        w, h = recipe["size"]
+        scale = art_shapes.SPLASH_SCALE
+        # The title is as wide as its share of the picture, centred; on screen
+        # the picture is scaled and centred, so only the middle of it shows.
+        title_points = recipe["title_share"] * w / 2 * scale
+        self.assertLessEqual(title_points, 320 * 0.95)
+        visible_rows = self.FLATTEST / scale * 2  # picture pixels shown on a 320 x 480 screen
+        top_shown = (h - visible_rows) / 2
+        title_row = h * 0.36
+        self.assertGreater(title_row - top_shown, 0.1 * visible_rows)
 
 
 class MapNodesTest(unittest.TestCase):

@@ -63,7 +63,7 @@ TEST_F(SceneInspectorTest, NodeCarriesEveryCommonPropertyInProtocolShape) {
   EXPECT_FALSE(out.contains("priority"));
 }
 
-TEST_F(SceneInspectorTest, WorldIsTheAnchorPointInFramePixels) {
+TEST_F(SceneInspectorTest, WorldIsTheAnchorPointAndBoxTheContentOnScreenInFramePixels) {
   struct Case {
     engine::Size frame;
     float pixelsPerPoint;
@@ -80,11 +80,18 @@ TEST_F(SceneInspectorTest, WorldIsTheAnchorPointInFramePixels) {
     child->setPosition(100, 50);
     parent->addChild(child);
 
-    json world = SceneInspector::inspect(*parent)["children"][0]["world"];
+    json inspected = SceneInspector::inspect(*parent)["children"][0];
+    json world = inspected["world"];
+    json box = inspected["box"];
 
-    // The anchor sits at (10 + 2·100, 10 + 2·50) design points.
+    // The anchor sits at (10 + 2·100, 10 + 2·50) design points; the 20 × 10
+    // content, doubled, spreads from (10 + 2·90, 10 + 2·45) to 40 × 20 points.
     EXPECT_FLOAT_EQ(world[0].get<float>(), 210 * c.pixelsPerPoint);
     EXPECT_FLOAT_EQ(world[1].get<float>(), 110 * c.pixelsPerPoint);
+    EXPECT_FLOAT_EQ(box[0].get<float>(), 190 * c.pixelsPerPoint);
+    EXPECT_FLOAT_EQ(box[1].get<float>(), 100 * c.pixelsPerPoint);
+    EXPECT_FLOAT_EQ(box[2].get<float>(), 40 * c.pixelsPerPoint);
+    EXPECT_FLOAT_EQ(box[3].get<float>(), 20 * c.pixelsPerPoint);
     EXPECT_FLOAT_EQ(SceneInspector::pixelsPerPoint(), c.pixelsPerPoint);
   }
 }

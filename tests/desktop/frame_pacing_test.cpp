@@ -1,0 +1,58 @@
+#include "platform/desktop/FramePacing.h"
+#include "platform/desktop/GameFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameFrameTest, PortraitPhonesKeepTheirFrameAndOtherShapesLetterboxThePortraitGame) {
+  struct Case {
+    engine::Size frame, expected;
+  };
+  const Case cases[] = {
+      {{720, 1280}, {720, 1280}},   {{480, 800}, {480, 800}},     {{640, 960}, {640, 960}},
+      {{1440, 3200}, {1440, 3200}}, {{1080, 2400}, {1080, 2400}}, {{1280, 720}, {480, 720}},
+      {{1000, 1000}, {667, 1000}},  {{400, 1600}, {400, 889}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
+    engine::Size game = desktop::gameFrameWithin(c.frame);
+    EXPECT_EQ(game.width, c.expected.width);
+    EXPECT_EQ(game.height, c.expected.height);
+  }
+}
+
+/// Keeps what reaches the screen.
+class CountingTarget : public engine::CountingRenderer {
+ public:
+  void beginFrame(const engine::Size& size) override {
+    ++frames;
+    engine::CountingRenderer::beginFrame(size);
+  }
+  int frames = 0;
+};
+
+TEST(UnchangedFrameFilterTest, OnlyFramesThatDifferFromTheLastOneDrawnGoThrough) {
+  CountingTarget target;
+  desktop::UnchangedFrameFilter filter(target);
+  const engine::TextureRegion picture{"pig.png", {0, 0, 10, 10}, false};
+  auto frame = [&](float x, const char* text) {
+    filter.beginFrame({320, 480});
+    filter.drawTexture(picture, {0, 0, 10, 10}, engine::AffineTransform{1, 0, 0, 1, x, 0}, {});
+    filter.drawText(text, {}, {}, engine::AffineTransform::identity(), {});
+    filter.endFrame();
+    return filter.takeDrawn();
+  };
+  EXPECT_TRUE(frame(0, "12"));  // the first frame always goes through
+  EXPECT_FALSE(frame(0, "12"));
+  EXPECT_TRUE(frame(1, "12"));
+  EXPECT_TRUE(frame(1, "11"));
+  EXPECT_FALSE(frame(1, "11"));
+  filter.forceNextFrame();
+  EXPECT_TRUE(frame(1, "11"));
+  EXPECT_EQ(target.frames, 4);
+  EXPECT_EQ(target.quads, 1);
+  EXPECT_EQ(target.texts, 1);
+}
+
+}  // namespace

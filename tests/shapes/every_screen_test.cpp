@@ -1,0 +1,270 @@
+// Every screen of the game on every phone shape, and on desktop windows of any
+// shape: built as the game builds it, checked from its world boxes, and drawn
+// into a contact sheet (build/screens_contact_sheet.png) to look at.
+
+#include "GameText.h"
+#include "Loading.h"
+#include "ScreenFlow.h"
+#include "engine/base/Random.h"
+#include "engine/data/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "game/game_fixture.h"
+#include "platform/desktop/GameFrame.h"
+#include "platform/desktop/SdlRenderer.h"
+#include "platform/desktop/SdlText.h"
+#include "support/ScreenLayoutCheck.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+
+/// Device frames in pixels: the phones the game must fit, then desktop windows
+/// (landscape, square, taller than any phone), which show the portrait game letterboxed.
+const std::vector<engine::Size> kFrames = {
+    {480, 800},   {480, 854},   {480, 856},   {600, 976},   {640, 960},  {720, 1184},  {720, 1280},
+    {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1280, 720}, {1000, 1000}, {400, 1600},
+};
+
+constexpr int kManyTargetsLevel = 900;
+// Screens are looked at once their opening moves have played (the splash before it leaves).
+constexpr float kSettleSeconds = 1.0f;
+constexpr int kOverlayZ = 1000;
+constexpr int kThumbnailHeight = 400;
+constexpr int kSheetGap = 8;
+
+std::string frameName(const engine::Size& frame) {
+  return std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+}
+
+/// A screen to look at: its scene, and the part of it the rules apply to
+/// (an overlay over the game it is shown on; null for the whole scene).
+struct Opened {
+  engine::Scene* scene = nullptr;
+  engine::Node* scope = nullptr;
+};
+
+class EveryScreenTest : public testing_support::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SDL_Init(0);
+    fonts_ = std::make_shared<desktop::FontLibrary>();
+    // Every kind of target at once, with two-digit counts: the fullest HUD a level can have.
+    ValueMap target{{"score", 12000}, {"score1", 24000}, {"score2", 36000}, {"red", 25},          {"blue", 25},
+                    {"yellow", 25},   {"green", 25},     {"pink", 25},      {"white", 2},         {"props1", 3},
+                    {"props2", 3},    {"props3", 3},     {"combo", 12},     {"amount_number", 5}, {"amount_color", 3}};
+    ValueMap level{{"mode", ValueMap{{"move", 25}, {"time", 0}}},
+                   {"alpha", ValueMap{{"x", 5}, {"y", 0}}},
+                   {"white_pig", 1},
+                   {"target", target}};
+    useLevel(kManyTargetsLevel, Value(level));
+  }
+  void TearDown() override {
+    director().reset();
+    GameTest::TearDown();
+  }
+
+  /// Puts the director on the game frame of a device frame, with real text metrics.
+  engine::Size useFrame(const engine::Size& device) {
+    director().reset();
+    const engine::Size frame = desktop::gameFrameWithin(device);
+    director().setFrameSize(frame);
+    engine::Services::setTextMetrics(
+        std::make_unique<desktop::SdlTextMetrics>(fonts_, frame.width / engine::Director::kDesignWidth));
+    engine::Random::shared().seed(1);
+    return frame;
+  }
+
+  /// The screens to look at, by name: the splash, then every row of the screen
+  /// table. Rows that cannot be built yet are left out, with a note.
+  std::vector<std::pair<std::string, std::function<Opened()>>> screens() {
+    std::vector<std::pair<std::string, std::function<Opened()>>> all;
+    all.emplace_back("Loading", [] { return Opened{Loading::scene(), nullptr}; });
+    for (const std::string& name : ScreenFlow::names()) {
+      if (auto screen = ScreenFlow::screenNamed(name)) {
+        all.emplace_back(name, [screen] { return Opened{ScreenFlow::build(*screen), nullptr}; });
+      } else if (auto overlay = ScreenFlow::overlayNamed(name)) {
+        all.emplace_back(name, [overlay]() -> Opened {
+          engine::Scene* game = ScreenFlow::build(Screen::kLevel);
+          engine::Layer* layer = ScreenFlow::makeOverlay(*overlay);
+          if (!game || !layer) return {};
+          game->mainLayer()->addChild(layer, kOverlayZ);
+          return {game, layer};
+        });
+      }
+    }
+    return all;
+  }
+
+  /// Opens `open` on the running director and lets it settle; null scene when it cannot be built.
+  Opened show(const std::function<Opened()>& open) {
+    Opened opened = open();
+    if (!opened.scene) return opened;
+    director().runWithScene(opened.scene);
+    step(kSettleSeconds);
+    return opened;
+  }
+
+  std::shared_ptr<desktop::FontLibrary> fonts_;
+};
+
+TEST_F(EveryScreenTest, EveryScreenFitsEveryShape) {
+  std::vector<std::string> skipped;
+  for (const engine::Size& device : kFrames) {
+    const engine::Size frame = useFrame(device);
+    for (const auto& [name, open] : screens()) {
+      SCOPED_TRACE(name + " on " + frameName(device) + " (game frame " + frameName(frame) + ")");
+      useFrame(device);
+      Opened opened = show(open);
+      if (!opened.scene) {
+        if (device == kFrames.front()) skipped.push_back(name);
+        continue;
+      }
+      const engine::Node* running = director().getRunningScene();
+      ASSERT_NE(running, nullptr);
+      for (const std::string& problem :
+           testing_support::ScreenLayoutCheck::check(*running, director().getWinSize(), opened.scope)) {
+        ADD_FAILURE() << problem;
+      }
+    }
+  }
+  for (const std::string& name : skipped)
+    std::printf("[ note     ] %s cannot be built yet: not checked\n", name.c_str());
+}
+
+TEST_F(EveryScreenTest, TheChecksSeeWhatIsWrong) {
+  useFrame({640, 960});
+  engine::Layer* layer = engine::Layer::create();
+  auto* backdrop = engine::Sprite::create("choose_bg.png");
+  backdrop->setPosition(160, 240);
+  layer->addChild(backdrop);
+  auto* cut = numberLabel("42");
+  cut->setPosition(-10, 100);  // half off the left edge
+  layer->addChild(cut);
+  auto* small = numberLabel("7");
+  small->setScale(0.3f);  // 9.6 points high
+  small->setPosition(100, 100);
+  layer->addChild(small);
+  auto* under = numberLabel("8");
+  under->setPosition(105, 105);  // on top of the small one
+  layer->addChild(under);
+  runLayer(layer);
+
+  std::vector<std::string> problems = testing_support::ScreenLayoutCheck::check(*layer, director().getWinSize());
+  ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("cut by the screen's edge"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("points high"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("overlaps"), std::string::npos) << problems[2];
+
+  backdrop->setScale(0.5f);
+  problems = testing_support::ScreenLayoutCheck::check(*layer, director().getWinSize());
+  EXPECT_EQ(problems.front(), "the background does not cover the screen");
+}
+
+// Clouds float in the sky and the pause button sits in the screen's corner: a
+// picture drawn up to its edge shows a cut (a cloud flat on top, a rim cut by the corner).
+TEST_F(EveryScreenTest, PicturesThatStandAloneKeepClearOfTheirEdges) {
+  struct Case {
+    const char* picture;
+    bool top, left, bottom, right;
+  };
+  const Case cases[] = {
+      {"cloud1.png", true, true, true, true},   {"cloud2.png", true, true, true, true},
+      {"cloud3.png", true, true, true, true},   {"pause1.png", false, false, true, true},
+      {"pause2.png", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const std::string path = engine::FileUtils::shared().fullPathForFilename(c.picture);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << path;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    auto alpha = [picture](int x, int y) {
+      const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+      return reinterpret_cast<const Uint32*>(row)[x] >> 24;
+    };
+    const int w = picture->w, h = picture->h;
+    Uint32 top = 0, bottom = 0, left = 0, right = 0;
+    for (int x = 0; x < w; ++x) {
+      top = std::max(top, alpha(x, 0));
+      bottom = std::max(bottom, alpha(x, h - 1));
+    }
+    for (int y = 0; y < h; ++y) {
+      left = std::max(left, alpha(0, y));
+      right = std::max(right, alpha(w - 1, y));
+    }
+    EXPECT_TRUE(!c.top || top == 0) << "top edge, alpha up to " << top;
+    EXPECT_TRUE(!c.bottom || bottom == 0) << "bottom edge, alpha up to " << bottom;
+    EXPECT_TRUE(!c.left || left == 0) << "left edge, alpha up to " << left;
+    EXPECT_TRUE(!c.right || right == 0) << "right edge, alpha up to " << right;
+    SDL_FreeSurface(picture);
+  }
+}
+
+TEST_F(EveryScreenTest, ContactSheetOfEveryScreenAtEveryShape) {
+  // The columns: the screens that can be built now.
+  std::vector<std::pair<std::string, std::function<Opened()>>> names;
+  for (const auto& entry : screens()) {
+    useFrame(kFrames.front());
+    if (entry.second().scene) names.push_back(entry);
+  }
+  director().reset();
+  int sheetWidth = 0;
+  std::vector<int> widths;
+  for (const engine::Size& device : kFrames) {
+    const engine::Size frame = desktop::gameFrameWithin(device);
+    widths.push_back(static_cast<int>(kThumbnailHeight * frame.width / frame.height + 0.5f));
+    sheetWidth = std::max(sheetWidth, static_cast<int>(names.size()) * (widths.back() + kSheetGap) + kSheetGap);
+  }
+  const int sheetHeight = static_cast<int>(kFrames.size()) * (kThumbnailHeight + kSheetGap) + kSheetGap;
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(sheet, nullptr);
+  SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 60, 60, 60));
+
+  int shots = 0;
+  for (size_t row = 0; row < kFrames.size(); ++row) {
+    const int w = widths[row];
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, kThumbnailHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = shot ? SDL_CreateSoftwareRenderer(shot) : nullptr;
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    {
+      desktop::SdlRenderer renderer(software, nullptr, {static_cast<float>(w), static_cast<float>(kThumbnailHeight)},
+                                    fonts_);
+      for (size_t column = 0; column < names.size(); ++column) {
+        useFrame(kFrames[row]);
+        if (!show(names[column].second).scene) continue;
+        director().setRenderer(&renderer);
+        director().drawScene();
+        director().setRenderer(nullptr);
+        SDL_RenderFlush(software);
+        SDL_Rect place{kSheetGap + static_cast<int>(column) * (w + kSheetGap),
+                       kSheetGap + static_cast<int>(row) * (kThumbnailHeight + kSheetGap), w, kThumbnailHeight};
+        SDL_BlitSurface(shot, nullptr, sheet, &place);
+        ++shots;
+      }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_GT(shots, 0);
+  EXPECT_EQ(IMG_SavePNG(sheet, SNOUTDASH_SCREENS_CONTACT_SHEET), 0) << SDL_GetError();
+  SDL_FreeSurface(sheet);
+  std::printf("[ sheet    ] %d screens drawn into %s\n", shots, SNOUTDASH_SCREENS_CONTACT_SHEET);
+}
+
+}  // namespace
