@@ -244,3 +244,27 @@ TEST_F(PauseLayerTest, MusicToggledTwicePlaysAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PauseLayerTest, ComingBackFromTheTutorialPlacesNoBoosterAgain) {
+  store().setIntegerForKey("mode", 1);
+  store().setBoolForKey("props1", true);
+  start(level(20, {{"score", 100}}));
+  auto boosters = [this] {
+    int n = 0;
+    for (int x = 0; x < PigContainer::kColumns; ++x) {
+      for (int y = 0; y < PigContainer::kRows; ++y) n += at(x, y) && at(x, y)->getTag() == Props::kTagBase + 1;
+    }
+    return n;
+  };
+  ASSERT_EQ(boosters(), 1);
+  layer_->gamePause();
+  pauseScreen()->helpPressed();
+  frame();
+  director().dispatchBackKey();
+  frame();
+  EXPECT_EQ(boosters(), 1) << "the booster bought for the level is placed once";
+}
+
+}  // namespace
