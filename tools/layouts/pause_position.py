@@ -16,8 +16,8 @@ from pathlib import Path
 RESOURCES = Path(__file__).resolve().parents[2] / "Resources"
 
 COLUMNS_X = (40, 170)
-TOP_ROW_Y = 190
-ROW_PITCH = 24
+TOP_ROW_Y = 184
+ROW_PITCH = 23
 ROWS_PER_COLUMN = 6
 
 
