@@ -69,14 +69,23 @@ void DemoPlayer::load(const DemoScript& script, engine::Node* host, engine::Node
 void DemoPlayer::repeatRound() {
   if (!script_ || !batch()) return;
   layOutBoard();
-  // The calls come first, so that every round steps them in the same order against the pieces' moves.
-  for (const DemoBeat& beat : script_->beats) {
-    host_->runAction(engine::Sequence::create(engine::DelayTime::create(beat.at),
-                                              engine::CallFunc::create([this, &beat] { runBeat(beat); })));
-  }
+  runTimeline();
+  startClock();
   host_->runAction(engine::Sequence::create(engine::DelayTime::create(script_->roundSeconds),
                                             engine::CallFunc::create([this] { repeatRound(); })));
-  runTimeline();
+}
+
+void DemoPlayer::startClock() {
+  // The calls of a round act on where the pieces stand at that moment. The
+  // engine steps actions node by node in the order the nodes first got one, so
+  // the calls run on a node of their own that joins after the pieces: in the
+  // frame of a call, the pieces have made that frame's step already.
+  engine::Node* clock = engine::Node::create();
+  batch()->addChild(clock);
+  for (const DemoBeat& beat : script_->beats) {
+    clock->runAction(engine::Sequence::create(engine::DelayTime::create(beat.at),
+                                              engine::CallFunc::create([this, &beat] { runBeat(beat); })));
+  }
 }
 
 void DemoPlayer::layOutBoard() {

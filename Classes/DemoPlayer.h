@@ -10,9 +10,9 @@ class Sprite;
 /// Plays a `DemoScript` in the tutorial's demonstration area, round after
 /// round without end.
 ///
-/// The round loop and the calls of each round run as actions of the `host`
-/// (the tutorial layer), so stopping the host's actions ends the loop; the
-/// pieces, the finger and the effects live in the area, so emptying the area
+/// The round loop runs as actions of the `host` (the tutorial layer), so
+/// stopping the host's actions ends the loop; the pieces, the finger, the
+/// round's calls and the effects live in the area, so emptying the area
 /// leaves nothing of the demonstration behind.
 class DemoPlayer {
  public:
@@ -41,6 +41,8 @@ class DemoPlayer {
  private:
   void layOutBoard();
   void runTimeline();
+  /// Runs the round's calls at their times.
+  void startClock();
   void runBeat(const DemoBeat& beat);
   void applyStep(const DemoStep& step);
   engine::Node* batch() const;

@@ -109,7 +109,9 @@ const DemoScript& DemoScript::refillAndWhitePig() {
       .finger = {0, 1},
       .fingerTag = 703,
       .timeline = {move(1.0f, 703, kStep, 0), move(1.0f, 1001, kStep, 0), move(1.0f, 1002, kStep, 0),
-                   move(1.0f, 1003, kStep, 0), hide(1.5f, 703), jump(1.3f, 1000, {0, 1})},
+                   move(1.0f, 1003, kStep, 0), hide(1.5f, 703), jump(1.3f, 1000, {0, 1}),
+                   // The white pig comes down with the new pigs.
+                   move(2.8f, 1100, 0, -DemoScript::kDropDistance)},
       .beats = {{2.0f,
                  "animt4",
                  {hide(703), runOff(1004, kRed), runOff(1001, kRed), runOff(1005, kRed), runOff(1006, kRed),
@@ -118,7 +120,7 @@ const DemoScript& DemoScript::refillAndWhitePig() {
                  "addNewPig",
                  {drop(kYellow, {1, 0}, 1201), drop(kPink, {1, 1}, 1202), drop(kYellow, {1, 2}, 1203),
                   drop(kPink, {1, 3}, 1204), drop(kGreen, {2, 1}, 1205), drop(kGreen, {2, 2}, 1206),
-                  drop(kYellow, {2, 3}, 1207), move(0, 1100, 0, -DemoScript::kDropDistance)}},
+                  drop(kYellow, {2, 3}, 1207)}},
                 {3.3f, "whitePigAnimt", {whiteRunOff(1100)}}},
       .roundSeconds = 5.0f,
   };

@@ -51,11 +51,35 @@ struct Track {
 Motion move(float at, float dx, float dy, float seconds = 0.5f) { return {at, at + seconds, {dx, dy}, std::nullopt}; }
 Motion jump(float at, DemoCell cell) { return {at, at, {}, cell}; }
 
+/// A node of an effect that a call of the round puts in the area: a burst
+/// ("effect.png"), a running pig ("pig_run_%d_1.png") or a particle effect,
+/// where the piece `tag` stands at that moment.
+struct Effect {
+  float at;
+  int tag;
+  std::string shows;
+};
+
+std::vector<Effect> runOff(float at, std::vector<int> tags, int colour) {
+  std::vector<Effect> effects;
+  for (int tag : tags) {
+    effects.push_back({at, tag, "effect.png"});
+    effects.push_back({at, tag, "pig_run_" + std::to_string(colour) + "_1.png"});
+  }
+  return effects;
+}
+
+std::vector<Effect> operator+(std::vector<Effect> a, const std::vector<Effect>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct Demo {
   const char* name;
   int page;  ///< index of the page, reached by pressing next that often
   float round;
   std::vector<Track> tracks;
+  std::vector<Effect> effects;
 };
 
 const std::vector<Demo>& demos() {
@@ -68,7 +92,8 @@ const std::vector<Demo>& demos() {
         {704, {2, 1}, {move(1, 0, -48), move(1.5f, 48, 0)}},
         {1000, {3, 0}, {move(1.5f, -48, 0)}, 2.0f},
         {705, {0, 0}, {}, 2.0f},
-        {706, {1, 0}, {}, 2.0f}}},
+        {706, {1, 0}, {}, 2.0f}},
+       runOff(2.0f, {1000, 705, 706}, 1)},
       {"page 2: two lines pushed, two runs at once",
        1,
        3.0f,
@@ -83,7 +108,8 @@ const std::vector<Demo>& demos() {
         {602, {1, 2}, {}, 2.0f},
         {603, {1, 3}, {}, 2.0f},
         {604, {2, 0}, {}, 2.0f},
-        {605, {2, 2}, {}, 2.0f}}},
+        {605, {2, 2}, {}, 2.0f}},
+       runOff(2.0f, {601, 503, 602, 603}, 1) + runOff(2.0f, {604, 505, 605}, 3)},
       {"page 3: stones, rope and chain beside a run",
        2,
        2.5f,
@@ -95,7 +121,11 @@ const std::vector<Demo>& demos() {
         {803, {0, 0}, {}, 1.5f, 0, "rope.png"},
         {804, {1, 0}, {}, 1e9f, 0, "chain.png", "rope.png", 1.5f},
         {705, {0, 0}, {}},
-        {706, {1, 0}, {}}}},
+        {706, {1, 0}, {}}},
+       runOff(1.5f, {702}, 1) + std::vector<Effect>{{1.5f, 800, "ParticleSystem"},
+                                                    {1.5f, 801, "ParticleSystem"},
+                                                    {1.5f, 705, "ParticleSystem"},
+                                                    {1.5f, 706, "ParticleSystem"}}},
       {"page 4: refill from above and the white pig",
        3,
        5.0f,
@@ -118,7 +148,8 @@ const std::vector<Demo>& demos() {
         {1206, {2, 5}, {move(2.8f, 0, -138)}, 1e9f, 2.8f, "pig_animt4_1.png"},
         {1207, {2, 6}, {move(2.8f, 0, -138)}, 1e9f, 2.8f, "pig_animt2_1.png"},
         {705, {0, 0}, {}},
-        {702, {3, 0}, {}}}},
+        {702, {3, 0}, {}}},
+       runOff(2.0f, {1004, 1001, 1005, 1006}, 1) + runOff(2.0f, {1007, 1002, 1008}, 3) + runOff(3.3f, {1100}, 6)},
   };
   return all;
 }
@@ -183,6 +214,18 @@ class HelpDemoTest : public testing_support::GameTest {
     return seen;
   }
 
+  /// Effect nodes of the area that show `shows` (a frame, or the class of a particle effect) at `where`.
+  static int effectsAt(HelpLayer* help, const std::string& shows, Vec2 where) {
+    int n = 0;
+    for (engine::Node* child : help->getChildByTag(HelpLayer::kAreaTag)->getChildren()) {
+      auto* sprite = dynamic_cast<engine::Sprite*>(child);
+      std::string name = sprite ? sprite->getDisplayName() : child->className();
+      n += name == shows && std::fabs(child->getPositionX() - where.x) < 0.01f &&
+           std::fabs(child->getPositionY() - where.y) < 0.01f;
+    }
+    return n;
+  }
+
   engine::LanguageType language_ = engine::LanguageType::English;
 };
 
@@ -205,6 +248,18 @@ TEST_F(HelpDemoTest, EachDemonstrationFollowsItsTimelineOverARound) {
       trace << "t=" << t << ":";
       for (auto& [tag, s] : seen) trace << " " << tag << "@" << s.at.x << "," << s.at.y << (s.shown ? "" : "(hidden)");
       trace << "\n";
+      for (const Effect& effect : demo.effects) {
+        if (std::fabs(t - (effect.at + kSample)) > kInstant) continue;
+        SCOPED_TRACE(effect.shows + " of piece " + std::to_string(effect.tag));
+        const Track* track = nullptr;
+        for (const Track& each : demo.tracks) {
+          if (each.tag == effect.tag) track = &each;
+        }
+        ASSERT_NE(track, nullptr);
+        bool moving = false, nearInstant = false;
+        Vec2 where = expectedAt(*track, effect.at, moving, nearInstant);
+        EXPECT_EQ(effectsAt(help, effect.shows, where), 1) << "at " << where.x << "," << where.y;
+      }
       for (const Track& track : demo.tracks) {
         SCOPED_TRACE("piece " + std::to_string(track.tag) + " at t=" + std::to_string(t));
         auto it = seen.find(track.tag);

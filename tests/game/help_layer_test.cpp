@@ -104,6 +104,19 @@ TEST_F(HelpLayerTest, NextInTheMiddleOfARoundLeavesNothingOfTheOldDemonstration)
   EXPECT_EQ(area()->getChildByTag(703), nullptr);
 }
 
+TEST_F(HelpLayerTest, APageLeftOpenGathersNothingRoundAfterRound) {
+  open();
+  for (int page = 0; page < 4; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    if (page > 0) help_->nextPressed();
+    // The same moment of two rounds 30 s apart (rounds last 2.5, 3 or 5 s), while the calls' effects play.
+    step(5.0f + 1.7f);
+    size_t early = area()->getChildrenCount() + batch()->getChildrenCount();
+    step(30.0f);
+    EXPECT_EQ(area()->getChildrenCount() + batch()->getChildrenCount(), early);
+  }
+}
+
 TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannelsAndPageOneTakesTheButtonsAway) {
   open();
   for (int press = 0; press < 6; ++press) help_->nextPressed();
