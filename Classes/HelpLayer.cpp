@@ -51,12 +51,17 @@ bool HelpLayer::init() {
   cache.addSpriteFramesWithFile("AnimtNode.plist");
   cache.addSpriteFramesWithFile("AnimtNode1.plist");
   addPanel();
-  // Opened from the pause screen the director stands paused; the
-  // demonstrations need it running. The pause screen pauses it again when the
-  // tutorial hands the stage back.
-  engine::Director::shared().resume();
   load();
   return true;
+}
+
+void HelpLayer::onEnter() {
+  engine::Layer::onEnter();
+  // Opened from the pause screen the director stands paused; the
+  // demonstrations need it running. Resuming on entering the stage, not when
+  // built, keeps the game still in the frame before the scenes swap; the pause
+  // screen pauses the director again when the tutorial hands the stage back.
+  engine::Director::shared().resume();
 }
 
 void HelpLayer::addPanel() {

@@ -24,8 +24,10 @@ class HelpLayer : public engine::Layer {
   /// A scene holding a new tutorial; null when it cannot be built.
   static engine::Scene* scene();
   ENGINE_CREATE_FUNC(HelpLayer)
-  /// Builds the tutorial on page 1 and lets the director run for its demonstrations.
+  /// Builds the tutorial on page 1.
   bool init() override;
+  /// Lets the director run for the demonstrations.
+  void onEnter() override;
   void keyBackClicked() override;
 
   /// Pops the tutorial.

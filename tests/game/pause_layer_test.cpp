@@ -44,6 +44,15 @@ class PauseLayerTest : public BoardTest {
     settle();
   }
 
+  /// Runs the level up to the frame before its clock's next tick.
+  void waitUntilATickIsDue() {
+    int seconds = layer_->getSecondsLeft();
+    for (int f = 0; f < 120 && layer_->getSecondsLeft() == seconds; ++f) frame();
+    seconds = layer_->getSecondsLeft();
+    step(59 * testing_support::kFrame);
+    ASSERT_EQ(layer_->getSecondsLeft(), seconds);
+  }
+
   PauseLayer* pauseScreen() const { return dynamic_cast<PauseLayer*>(layer_->getChildByTag(PauseLayer::kTag)); }
 
   /// A pause screen over a plain layer, as a score mode's game would add it.
@@ -159,6 +168,17 @@ TEST_F(PauseLayerTest, TheGameStandsStillUnderThePauseScreenBeforeAndAfterTheTut
   EXPECT_LT(layer_->getSecondsLeft(), seconds);
 }
 
+TEST_F(PauseLayerTest, NoTickOfTheClockSlipsThroughWhileTheTutorialOpens) {
+  startTimedLevel(10);
+  waitUntilATickIsDue();
+  int seconds = layer_->getSecondsLeft();
+  layer_->gamePause();
+  pauseScreen()->helpPressed();
+  frame();  // the frame in which the tutorial takes the stage
+  ASSERT_EQ(testing_support::runningScreen(), "HelpLayer");
+  EXPECT_EQ(layer_->getSecondsLeft(), seconds);
+}
+
 TEST_F(PauseLayerTest, RetryMenuAndResumeHandOverAsTheyShould) {
   struct Case {
     const char* name;
@@ -178,31 +198,33 @@ TEST_F(PauseLayerTest, RetryMenuAndResumeHandOverAsTheyShould) {
     SCOPED_TRACE(c.name);
     director().reset();
     problems_.clear();
-    store().setIntegerForKey("AD", 3);
-    store().setBoolForKey("retry", false);
-    store().setIntegerForKey("go_on", 1);
-    store().setBoolForKey("props1", true);
-    store().setBoolForKey("props3", true);
     PauseLayer* pause = nullptr;
     engine::RefPtr<GameMode1> game;
     if (c.mode == 1) {
       startTimedLevel(10);
-      store().setIntegerForKey("go_on", 1);
-      store().setBoolForKey("props1", true);
-      store().setBoolForKey("props3", true);
       game = layer_;
+      waitUntilATickIsDue();
       layer_->gamePause();
       pause = pauseScreen();
     } else {
       pause = pauseOverScoreMode(c.mode);
     }
     ASSERT_NE(pause, nullptr);
+    // A continue bought and not used, two boosters bought.
+    store().setIntegerForKey("AD", 3);
+    store().setBoolForKey("retry", false);
+    store().setIntegerForKey("go_on", 1);
+    store().setBoolForKey("props1", true);
+    store().setBoolForKey("props3", true);
     int seconds = game ? game->getSecondsLeft() : 0;
+    bool leaves = c.next != nullptr;
     (pause->*c.press)();
-    frame();
+    frame();  // the frame in which the scenes swap
+    if (game && leaves) {
+      EXPECT_EQ(game->getSecondsLeft(), seconds) << "the left game ticked once more";
+    }
     EXPECT_EQ(store().getIntegerForKey("AD"), 3 + c.adRise);
     EXPECT_EQ(store().getBoolForKey("retry"), c.retry);
-    bool leaves = c.next != nullptr;
     EXPECT_EQ(store().getIntegerForKey("go_on"), leaves ? 0 : 1);
     EXPECT_EQ(store().getBoolForKey("props1"), !leaves);
     EXPECT_EQ(store().getBoolForKey("props3"), !leaves);
