@@ -49,6 +49,13 @@ class TutorialTest : public ::testing::Test {
     ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
   }
 
+  /// The back key, a frame for the scenes to swap, and the tree then.
+  json pressBack(e2e::ControlClient& game) {
+    EXPECT_EQ(game.ask({{"op", "key"}, {"key", "back"}})["ok"], true);
+    EXPECT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
+    return tree(game);
+  }
+
   /// The caption frame the tutorial shows, or "" when no tutorial is on top.
   std::string caption(e2e::ControlClient& game) {
     json answer = tree(game);
@@ -98,9 +105,7 @@ TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsT
   EXPECT_EQ(opened["depth"], 2);
   EXPECT_EQ(game->ask({{"op", "store"}, {"get", "first"}, {"type", "bool"}})["value"], false);
   pageThroughEveryPage(*game);
-  ASSERT_EQ(game->ask({{"op", "key"}, {"key", "back"}})["ok"], true);
-  ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
-  json back = tree(*game);
+  json back = pressBack(*game);
   EXPECT_EQ(back["scene"], "MainMenu");
   EXPECT_EQ(back["depth"], 1);
   EXPECT_EQ(game->ask({{"op", "store"}, {"get", "mode"}, {"type", "int"}})["value"], 0) << "the mode is not entered";
@@ -131,9 +136,7 @@ TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndBackReturnsToThem) {
   ASSERT_EQ(opened["scene"], "HelpLayer");
   EXPECT_EQ(opened["depth"], 2);
   pageThroughEveryPage(*game);
-  ASSERT_EQ(game->ask({{"op", "key"}, {"key", "back"}})["ok"], true);
-  ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
-  json back = tree(*game);
+  json back = pressBack(*game);
   EXPECT_EQ(back["scene"], "SettingLayer");
   EXPECT_EQ(back["depth"], 1);
   json events = game->ask({{"op", "events"}});

@@ -4,9 +4,9 @@
 
 #include "DemoPlayer.h"
 #include "HelpLayer.h"
-#include "engine/runtime/Device.h"
 #include "engine/scene/Sprite.h"
 #include "game_fixture.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -186,14 +186,8 @@ struct Seen {
 
 class HelpDemoTest : public testing_support::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    language_ = engine::Device::currentLanguage();
-    engine::Device::setLanguage(engine::LanguageType::English);
-  }
   void TearDown() override {
     director().reset();
-    engine::Device::setLanguage(language_);
     GameTest::TearDown();
   }
 
@@ -226,7 +220,7 @@ class HelpDemoTest : public testing_support::GameTest {
     return n;
   }
 
-  engine::LanguageType language_ = engine::LanguageType::English;
+  testing_support::EnglishDevice english_;
 };
 
 TEST_F(HelpDemoTest, EachDemonstrationFollowsItsTimelineOverARound) {

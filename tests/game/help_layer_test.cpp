@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Recording.h"
 #include "game_fixture.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,10 @@ class HelpLayerTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    language_ = engine::Device::currentLanguage();
-    engine::Device::setLanguage(engine::LanguageType::English);
     engine::Services::setHost(std::make_unique<engine::RecordingHost>(nullptr));
   }
   void TearDown() override {
     director().reset();
-    engine::Device::setLanguage(language_);
     GameTest::TearDown();
   }
 
@@ -55,7 +53,7 @@ class HelpLayerTest : public testing_support::GameTest {
   }
 
   HelpLayer* help_ = nullptr;
-  engine::LanguageType language_ = engine::LanguageType::English;
+  testing_support::EnglishDevice english_;
 };
 
 TEST_F(HelpLayerTest, SevenPressesGoRoundThePagesBackToTheFirstDemonstration) {
@@ -132,6 +130,17 @@ TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannelsAndPageOneTakesTheButtonsA
   help_->nextPressed();
   EXPECT_EQ(help_->getChildByTag(HelpLayer::kPageTag), nullptr);
   EXPECT_EQ(caption(), "bangzhu1.png");
+}
+
+TEST_F(HelpLayerTest, AnotherLanguageShowsTheChinesePictures) {
+  engine::Device::setLanguage(engine::LanguageType::Other);
+  open();
+  for (int press = 0; press < 4; ++press) help_->nextPressed();
+  auto* picture = dynamic_cast<engine::Sprite*>(help_->getChildByTag(HelpLayer::kPageTag));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->getDisplayName(), "daoju_cn.png");
+  EXPECT_EQ(caption(), "bangzhu5.png");
+  EXPECT_TRUE(problems_.empty()) << problems_.front() << " (the Chinese caption sheet lacks a frame?)";
 }
 
 TEST_F(HelpLayerTest, TheBackKeyAndTheBackButtonPopTheTutorial) {

@@ -6,9 +6,8 @@
 #include "board_fixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/PlistReader.h"
-#include "engine/runtime/Device.h"
 #include "engine/scene/Menu.h"
-#include "screen_request.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +25,7 @@ const testing_support::Picture kQuiet = {"Y B Y B Y B", "G P G P G P", "Y B Y B 
 
 class PauseLayerTest : public BoardTest {
  protected:
-  void SetUp() override {
-    BoardTest::SetUp();
-    language_ = engine::Device::currentLanguage();
-    engine::Device::setLanguage(engine::LanguageType::English);
-  }
-  void TearDown() override {
-    BoardTest::TearDown();
-    engine::Device::setLanguage(language_);
-  }
+  void TearDown() override { BoardTest::TearDown(); }
 
   /// A timed level whose clock runs: one move made and settled.
   void startTimedLevel(int seconds) {
@@ -79,7 +70,7 @@ class PauseLayerTest : public BoardTest {
     return n;
   }
 
-  engine::LanguageType language_ = engine::LanguageType::English;
+  testing_support::EnglishDevice english_;
 };
 
 TEST_F(PauseLayerTest, ALevelWithTwoOfThreeTargetsMetShowsThoseRadiosFilled) {

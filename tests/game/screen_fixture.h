@@ -1,8 +1,9 @@
 #pragma once
 
-// Where a screen sent the player: the screen now running, or, while that
-// screen is still a stand-in that cannot be opened, the flow's request for it.
+// Helpers of the screen tests: the English pictures, and where a screen sent
+// the player.
 
+#include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -14,6 +15,20 @@
 
 namespace testing_support {
 
+/// Makes the device English for as long as it lives, so that screens pick their "_en" pictures.
+class EnglishDevice {
+ public:
+  EnglishDevice() : before_(engine::Device::currentLanguage()) {
+    engine::Device::setLanguage(engine::LanguageType::English);
+  }
+  ~EnglishDevice() { engine::Device::setLanguage(before_); }
+  EnglishDevice(const EnglishDevice&) = delete;
+  EnglishDevice& operator=(const EnglishDevice&) = delete;
+
+ private:
+  engine::LanguageType before_;
+};
+
 /// The class of the running scene's first layer.
 inline std::string runningScreen() {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
@@ -21,7 +36,8 @@ inline std::string runningScreen() {
   return scene->getChildren().front()->className();
 }
 
-/// True when `screen` is running, or the flow was asked for it and logged that it cannot be opened yet.
+/// Where a screen sent the player: true when `screen` is running, or, while
+/// that screen cannot be opened yet, when the flow was asked for it (and logged so).
 inline ::testing::AssertionResult headedFor(const std::string& screen, const std::vector<std::string>& problems) {
   if (runningScreen() == screen) return ::testing::AssertionSuccess();
   std::string asked = "screen " + screen + " cannot be opened";
