@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
+#include <charconv>
 #include <map>
 #include <sstream>
 #include <string>
@@ -102,7 +103,12 @@ void DemoPlayer::layOutBoard() {
       engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(frameOf(kind));
       piece->setPosition(DemoScript::centreOf({col, 3 - line}));
       if (kind == "_") piece->setOpacity(kGapOpacity);
-      int tag = at == std::string::npos ? engine::Node::kInvalidTag : std::stoi(cell.substr(at + 1));
+      int tag = engine::Node::kInvalidTag;
+      if (at != std::string::npos) {
+        auto [end, error] = std::from_chars(cell.data() + at + 1, cell.data() + cell.size(), tag);
+        engine::assertReport(error == std::errc() && end == cell.data() + cell.size(),
+                             "a demonstration board cell has a bad tag: " + cell);
+      }
       batch()->addChild(piece, 0, tag);
     }
   }
