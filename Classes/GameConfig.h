@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 /// Values the game takes from configuration ("GameConfig.plist" beside the
 /// other content), with built-in fallbacks for a file that is missing or
 /// lacks a key: the analytics key and channel, the host's class paths, the
-/// share texts' mention and link, the settings screen's links and credits.
+/// share texts' mention and link, the links of the settings screen and the
+/// tutorial, the settings screen's version line and credits.
 class GameConfig {
  public:
   static const GameConfig& shared();
@@ -19,6 +21,19 @@ class GameConfig {
   std::string shareMention;
   std::string shareLink;
   std::string rateLink;
+
+  /// Pages of the game's maker that the settings screen and the tutorial open
+  /// through the host: video channels, social and microblog pages, further games.
+  std::string youkuLink;
+  std::string youtubeLink;
+  std::string facebookLink;
+  std::string twitterLink;
+  std::string weiboLink;
   std::string moreGamesLink;
-  std::string credits;
+
+  static constexpr int kCreditLines = 5;
+  /// The settings screen's product name and version.
+  std::string versionLine;
+  /// The settings screen's credit lines; a missing line reads as empty.
+  std::array<std::string, kCreditLines> creditLines;
 };

@@ -509,6 +509,9 @@ void GameMode1::addPauseButton() {
 
 void GameMode1::onEnter() {
   engine::Layer::onEnter();
+  // Back from the tutorial opened on the pause screen: the level waits as it
+  // was left, and its boosters are on the board already.
+  if (getChildByTag(kPauseTag)) return;
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   removeChildByTag(kBanTag);
   endTipShown_ = false;

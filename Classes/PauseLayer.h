@@ -1,16 +1,49 @@
 #pragma once
 
-#include "StandInScreen.h"
+#include "engine/scene/Layer.h"
 
-/// Stands in for the pause screen until it is built: the game stands still
-/// under it, and its button resumes play.
-class PauseLayer : public StandInScreen {
+enum class Screen;
+
+/// The pause screen of the three game modes, added by a game layer over itself
+/// while the director stands paused: resume, retry, back to the main menu, the
+/// tutorial, the sound and music switches, and a reminder of what is played (the
+/// level's targets with those met filled in, or the score mode's title and tip).
+///
+/// The game stands still whenever this screen is on the stage, also when the
+/// tutorial pushed from here hands the stage back. Retry and menu resume the
+/// director first and leave nothing of the game running.
+class PauseLayer : public engine::Layer {
  public:
-  /// The level layer finds the pause screen again by this tag.
+  // Children by tag.
   static constexpr int kTag = 333;
+  static constexpr int kPanelTag = 300;
+  /// A row of the target checklist (the level mode only): its radio, filled when met.
+  static constexpr int kChecklistRadioTag = 310;
+  static constexpr int kChecklistFilledTag = 311;
 
   ENGINE_CREATE_FUNC(PauseLayer)
   bool init() override;
-  /// Resumes the director and removes the screen.
-  void resumePressed();
+  void onEnter() override;
+
+  /// Removes the pause screen and resumes the game.
+  void gameBack();
+  /// Leaves the game to play it again: the level map, or the score-mode lobby.
+  void gameRetry();
+  /// Leaves the game for the main menu.
+  void gameMenu();
+  /// Pushes the tutorial over the game; popping it returns here.
+  void helpPressed();
+  void musicPressed();
+  void soundPressed();
+
+ private:
+  void addDecoration();
+  void addButtons(engine::Node* panel);
+  void addLevelReminder(engine::Node* panel);
+  void addScoreModeReminder(engine::Node* panel, int mode);
+  /// The level's targets, one row each, a filled radio for every target met.
+  /// This is the place of the target checklist that the level screens share.
+  void addTargetChecklist(engine::Node* panel);
+  /// Resumes the director, then replaces the game with `next` and stops the game at once.
+  void leaveGameFor(Screen next);
 };

@@ -3,8 +3,10 @@
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
 #include "GameWinLayer.h"
+#include "HelpLayer.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
+#include "SettingLayer.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -48,8 +50,8 @@ const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kTimedGame, "GameMode2", &notBuiltYet},
     {Screen::kMovesGame, "GameMode3", &notBuiltYet},
     {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
-    {Screen::kSettings, "SettingLayer", &notBuiltYet},
-    {Screen::kHelp, "HelpLayer", &notBuiltYet},
+    {Screen::kSettings, "SettingLayer", &sceneOf<SettingLayer>},
+    {Screen::kHelp, "HelpLayer", &sceneOf<HelpLayer>},
 }};
 
 const std::array<OverlayEntry, 3> kOverlays{{

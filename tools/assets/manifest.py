@@ -233,7 +233,7 @@ CAPTIONS = [
     ("Watch more videos of the game!", "观看更多游戏视频！"),
 ]
 for i, (en, zh) in enumerate(CAPTIONS, 1):
-    lang_pic(f"bangzhu{i}.png", "caption", 560, 112, en, zh, card=False)
+    lang_pic(f"bangzhu{i}.png", "caption", 560, 84, en, zh, card=False)
 pic("fence1.png", "demo_fence", 472, 464)
 pic("finger.png", "finger", 80, 100)
 suffixed("daoju_en.png", "daoju_cn.png", "info_page", 480, 440, "Boosters", "道具", key="title", rows=None)

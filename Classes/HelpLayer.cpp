@@ -1,0 +1,167 @@
+#include "HelpLayer.h"
+
+#include "ButtonMenu.h"
+#include "GameConfig.h"
+#include "GameText.h"
+#include "JNIUtil.h"
+#include "ScreenFlow.h"
+#include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace {
+
+// Layout, in points.
+constexpr float kNextHeightShare = 1.0f / 8;
+constexpr float kBackInsetX = 25;
+constexpr float kBackInsetY = 50;
+constexpr float kBackScale = 0.9f;
+constexpr float kCaptionHeightShare = 4.0f / 5;
+constexpr float kAreaWidthShare = 0.8f;
+constexpr float kAreaHeightShare = 1.0f / 3;
+constexpr engine::Color4B kAreaColour{100, 100, 100, 0};
+constexpr float kLinkSpacing = 50;
+
+// Pages by index.
+constexpr int kMoving = 0, kPushing = 1, kStones = 2, kRefill = 3, kBoosters = 4, kTargets = 5, kLinks = 6;
+
+std::string captionOf(int page) { return formatted("bangzhu%d.png", page + 1); }
+const char* languageSuffix() { return engine::Device::isEnglish() ? "en" : "cn"; }
+
+}  // namespace
+
+engine::Scene* HelpLayer::scene() {
+  HelpLayer* layer = HelpLayer::create();
+  if (!layer) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
+
+bool HelpLayer::init() {
+  if (!engine::Layer::init()) return false;
+  setKeypadEnabled(true);
+  engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+  cache.addSpriteFramesWithFile(engine::Device::isEnglish() ? "HelpNode_EN.plist" : "HelpNode_CN.plist");
+  cache.addSpriteFramesWithFile("HelpButton.plist");
+  cache.addSpriteFramesWithFile("AboutNode.plist");
+  cache.addSpriteFramesWithFile("AnimtNode.plist");
+  cache.addSpriteFramesWithFile("AnimtNode1.plist");
+  addPanel();
+  load();
+  return true;
+}
+
+void HelpLayer::onEnter() {
+  engine::Layer::onEnter();
+  // Opened from the pause screen the director stands paused; the
+  // demonstrations need it running. Resuming on entering the stage, not when
+  // built, keeps the game still in the frame before the scenes swap; the pause
+  // screen pauses the director again when the tutorial hands the stage back.
+  engine::Director::shared().resume();
+}
+
+void HelpLayer::addPanel() {
+  engine::Size win = engine::Director::shared().getWinSize();
+  engine::Sprite* background = engine::Sprite::create("choose_bg.png");
+  background->setPosition(win.width / 2, win.height / 2);
+  addChild(background);
+  engine::Sprite* panel = engine::Sprite::create("bg_frame.png");
+  panel->setPosition(win.width / 2, win.height / 2);
+  addChild(panel, 0, kPanelTag);
+  engine::Size size = panel->getContentSize();
+
+  ButtonMenu::add(panel, ButtonMenu::fromFrames("next1.png", "next2.png", [this] { nextPressed(); }),
+                  {size.width / 2, size.height * kNextHeightShare}, ButtonMenu::kModalPriority);
+  engine::MenuItemSprite* backButton = ButtonMenu::fromPictures("back1.png", "back2.png", [this] { back(); });
+  backButton->setScale(kBackScale);
+  ButtonMenu::add(panel, backButton, {size.width - kBackInsetX, size.height - kBackInsetY},
+                  engine::TouchDispatcher::kMenuHandlerPriority);
+
+  engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName(captionOf(page_));
+  caption->setPosition(size.width / 2, size.height * kCaptionHeightShare);
+  panel->addChild(caption, 0, kCaptionTag);
+  engine::Sprite* fence = engine::Sprite::create("fence1.png");
+  fence->setPosition(size.width / 2, size.height / 2);
+  panel->addChild(fence);
+
+  // The demonstration area sits over the lower part of the fence.
+  float fenceHeight = fence->getContentSize().height;
+  auto* area = engine::LayerColor::create(kAreaColour, size.width * kAreaWidthShare, size.height * kAreaHeightShare);
+  area->setPosition(size.width / 2 - area->getContentSize().width / 2,
+                    panel->getPositionY() - fenceHeight / 2 + fenceHeight / 8);
+  addChild(area, 0, kAreaTag);
+}
+
+void HelpLayer::keyBackClicked() { back(); }
+
+void HelpLayer::back() { ScreenFlow::pop(); }
+
+void HelpLayer::nextPressed() {
+  page_ = (page_ + 1) % kPages;
+  engine::Node* panel = getChildByTag(kPanelTag);
+  if (auto* caption = dynamic_cast<engine::Sprite*>(panel ? panel->getChildByTag(kCaptionTag) : nullptr)) {
+    caption->setDisplayFrameWithName(captionOf(page_));
+  }
+  // Only one demonstration runs at a time: its loop is the layer's actions.
+  if (engine::Node* page = getChildByTag(kPageTag)) {
+    page->stopAllActions();
+    removeChild(page, true);
+  }
+  stopAllActions();
+  switch (page_) {
+    case kMoving:
+      load();
+      break;
+    case kPushing:
+      load2();
+      break;
+    case kStones:
+      load3();
+      break;
+    case kRefill:
+      load4();
+      break;
+    case kBoosters:
+      if (engine::Node* area = getChildByTag(kAreaTag)) area->removeAllChildrenWithCleanup(true);
+      showPicture("daoju");
+      break;
+    case kTargets:
+      showPicture("mubiao");
+      break;
+    case kLinks:
+      showLinks();
+      break;
+    default:
+      break;
+  }
+}
+
+void HelpLayer::load() { player_.load(DemoScript::movingIntoTheGap(), this, getChildByTag(kAreaTag)); }
+void HelpLayer::load2() { player_.load(DemoScript::pushingALine(), this, getChildByTag(kAreaTag)); }
+void HelpLayer::load3() { player_.load(DemoScript::stonesAndBindings(), this, getChildByTag(kAreaTag)); }
+void HelpLayer::load4() { player_.load(DemoScript::refillAndWhitePig(), this, getChildByTag(kAreaTag)); }
+
+void HelpLayer::showPicture(const char* stem) {
+  engine::Size win = engine::Director::shared().getWinSize();
+  engine::Sprite* picture = engine::Sprite::create(formatted("%s_%s.png", stem, languageSuffix()));
+  picture->setPosition(win.width / 2, win.height / 2);
+  addChild(picture, 0, kPageTag);
+}
+
+void HelpLayer::showLinks() {
+  engine::Size win = engine::Director::shared().getWinSize();
+  engine::Layer* links = engine::Layer::create();
+  addChild(links, 0, kPageTag);
+  ButtonMenu::add(links, ButtonMenu::fromFrames("youtube1.png", "youtube2.png", [this] { youtubo(); }),
+                  {win.width / 2 - kLinkSpacing, win.height / 2}, ButtonMenu::kModalPriority);
+  ButtonMenu::add(links, ButtonMenu::fromFrames("youku1.png", "youku2.png", [this] { youku(); }),
+                  {win.width / 2 + kLinkSpacing, win.height / 2}, ButtonMenu::kModalPriority);
+}
+
+void HelpLayer::youtubo() { JNIUtil::hostShare("openUrl", GameConfig::shared().youtubeLink); }
+
+void HelpLayer::youku() { JNIUtil::hostShare("openUrl", GameConfig::shared().youkuLink); }

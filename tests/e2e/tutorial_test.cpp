@@ -1,0 +1,148 @@
+// The tutorial driven over the control protocol: opened, paged through all
+// seven pages with a screenshot of each, and left again.
+
+#include "ControlClient.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kPages = 7;
+constexpr int kPanelTag = 150;
+constexpr int kCaptionTag = 200;
+constexpr float kDesignWidth = 320;
+
+const json* withTag(const json& node, int tag) {
+  if (node.value("tag", -1) == tag) return &node;
+  for (const json& child : node["children"]) {
+    if (const json* found = withTag(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+class TutorialTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<e2e::ControlClient> start(const std::string& screen) {
+    std::vector<std::string> args = e2e::controlArgs(data_.path());
+    args.insert(args.end(), {"--screen", screen});
+    auto client = std::make_unique<e2e::ControlClient>(SNOUTDASH_EXE, args, scratch_.path() / "stderr.txt");
+    EXPECT_TRUE(client->started());
+    return client;
+  }
+
+  json tree(e2e::ControlClient& game) {
+    json answer = game.ask({{"op", "tree"}});
+    EXPECT_EQ(answer["ok"], true) << game.lastAnswer();
+    return answer;
+  }
+
+  void tap(e2e::ControlClient& game, float x, float y) {
+    ASSERT_EQ(game.ask({{"op", "tap"}, {"x", x}, {"y", y}})["ok"], true) << game.lastAnswer();
+    ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
+  }
+
+  /// The back key, a frame for the scenes to swap, and the tree then.
+  json pressBack(e2e::ControlClient& game) {
+    EXPECT_EQ(game.ask({{"op", "key"}, {"key", "back"}})["ok"], true);
+    EXPECT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
+    return tree(game);
+  }
+
+  /// The caption frame the tutorial shows, or "" when no tutorial is on top.
+  std::string caption(e2e::ControlClient& game) {
+    json answer = tree(game);
+    const json* node = withTag(answer["root"], kCaptionTag);
+    return node ? node->value("frame", "") : "";
+  }
+
+  /// Presses next seven times, with a screenshot of every page, and ends on page 1 again.
+  void pageThroughEveryPage(e2e::ControlClient& game) {
+    json answer = tree(game);
+    const json* panel = withTag(answer["root"], kPanelTag);
+    ASSERT_NE(panel, nullptr) << "no tutorial panel";
+    // The next button sits on the panel at half its width and an eighth of its height.
+    float scale = kDesignWidth / 720.0f;
+    float left = (*panel)["world"][0].get<float>() * scale - (*panel)["size"][0].get<float>() / 2;
+    float bottom = (*panel)["world"][1].get<float>() * scale - (*panel)["size"][1].get<float>() / 2;
+    float nextX = left + (*panel)["size"][0].get<float>() / 2;
+    float nextY = bottom + (*panel)["size"][1].get<float>() / 8;
+    for (int page = 1; page <= kPages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      EXPECT_EQ(caption(game), "bangzhu" + std::to_string(page) + ".png");
+      ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 1.2}})["ok"], true);
+      std::filesystem::path shot = scratch_.path() / ("page" + std::to_string(page) + ".png");
+      ASSERT_EQ(game.ask({{"op", "screenshot"}, {"path", shot.string()}})["ok"], true) << game.lastAnswer();
+      EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+      tap(game, nextX, nextY);
+    }
+    EXPECT_EQ(caption(game), "bangzhu1.png");
+  }
+
+  e2e::TempDir data_, scratch_;
+};
+
+TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsToTheMenu) {
+  auto game = start("MainMenu");
+  ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
+  json menu = tree(*game);
+  if (menu["scene"] != "MainMenu") {
+    GTEST_SKIP() << "the main menu cannot be opened in this build yet (running: " << menu["scene"] << ")";
+  }
+  json height = menu["root"]["size"][1];
+  float h = height.is_number() ? height.get<float>() : 480.0f;
+  // The level mode button of the main menu.
+  tap(*game, 2 * kDesignWidth / 7, 2 * h / 5);
+  json opened = tree(*game);
+  EXPECT_EQ(opened["scene"], "HelpLayer");
+  EXPECT_EQ(opened["depth"], 2);
+  EXPECT_EQ(game->ask({{"op", "store"}, {"get", "first"}, {"type", "bool"}})["value"], false);
+  pageThroughEveryPage(*game);
+  json back = pressBack(*game);
+  EXPECT_EQ(back["scene"], "MainMenu");
+  EXPECT_EQ(back["depth"], 1);
+  EXPECT_EQ(game->ask({{"op", "store"}, {"get", "mode"}, {"type", "int"}})["value"], 0) << "the mode is not entered";
+}
+
+TEST_F(TutorialTest, TheTutorialOpenedAlonePagesThroughAndBackLeavesTheGame) {
+  auto game = start("HelpLayer");
+  ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
+  json opened = tree(*game);
+  ASSERT_EQ(opened["scene"], "HelpLayer");
+  pageThroughEveryPage(*game);
+  // Nothing lies under a tutorial opened on its own: popping it ends the session cleanly.
+  ASSERT_EQ(game->ask({{"op", "key"}, {"key", "back"}})["ok"], true);
+  game->ask({{"op", "step"}, {"seconds", 0.1}});
+  game->closeInput();
+  EXPECT_EQ(game->exitStatus(), std::optional<int>(0));
+}
+
+TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndBackReturnsToThem) {
+  auto game = start("SettingLayer");
+  ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
+  json settings = tree(*game);
+  ASSERT_EQ(settings["scene"], "SettingLayer");
+  float h = kDesignWidth * 1280 / 720;
+  // The tutorial button in the top right corner: 0.7 of the 40-point button.
+  tap(*game, kDesignWidth - 30, h - 0.7f * 40 / 2);
+  json opened = tree(*game);
+  ASSERT_EQ(opened["scene"], "HelpLayer");
+  EXPECT_EQ(opened["depth"], 2);
+  pageThroughEveryPage(*game);
+  json back = pressBack(*game);
+  EXPECT_EQ(back["scene"], "SettingLayer");
+  EXPECT_EQ(back["depth"], 1);
+  json events = game->ask({{"op", "events"}});
+  for (const json& event : events["events"]) {
+    if (event["kind"] == "log") ADD_FAILURE() << event.dump();
+  }
+}
+
+}  // namespace
