@@ -11,6 +11,7 @@
 #include "Props.h"
 #include "ScreenFlow.h"
 #include "Stone.h"
+#include "StoreKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Animation.h"
 #include "engine/base/Array.h"
@@ -522,7 +523,7 @@ void GameMode1::onEnter() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   removeChildByTag(kBanTag);
   endTipShown_ = false;
-  if (store.getIntegerForKey("go_on") == 1) {
+  if (store.getIntegerForKey(keys::kGoOn) == 1) {
     // The end of the level stacked several blockers; a continue lifts them all.
     while (getChildByTag(kBanTag)) removeChildByTag(kBanTag);
     if (timed_) {
@@ -533,8 +534,8 @@ void GameMode1::onEnter() {
       setCounterText(std::to_string(kContinueMoves));
     }
   }
-  if (store.getIntegerForKey("no_go_on") == 1) {
-    store.setIntegerForKey("no_go_on", 0);
+  if (store.getIntegerForKey(keys::kNoGoOn) == 1) {
+    store.setIntegerForKey(keys::kNoGoOn, 0);
     overEffect();
   }
   addProps();
@@ -621,8 +622,8 @@ void GameMode1::moveRefused() { MusicHandler::playEffectTouch(); }
 bool GameMode1::startMove() {
   if (timed_ && !clockStarted_) startClock();
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  if (store.getIntegerForKey("go_on") == 1) {
-    store.setIntegerForKey("go_on", 0);
+  if (store.getIntegerForKey(keys::kGoOn) == 1) {
+    store.setIntegerForKey(keys::kGoOn, 0);
     updateContinue();
   }
   ++moveCounter_;
@@ -1088,7 +1089,7 @@ void GameMode1::addProps() {
            !board_->getClearQueue()->containsObject(pig);
   };
   for (int number = Props::kSquare; number <= Props::kCross; ++number) {
-    if (!store.getBoolForKey(formatted("props%d", number))) continue;
+    if (!store.getBoolForKey(keys::props(number))) continue;
     int x = 0, y = 0;
     if (!pickCell(0, boosterRows(), fits, x, y)) {
       engine::logProblem(formatted("booster %d is not placed: no colour pig is left to make room", number));
@@ -1152,9 +1153,9 @@ void GameMode1::propsEffect(int tag, engine::Node* piece) {
 
 bool GameMode1::startBooster() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  bool continued = store.getIntegerForKey("go_on") == 1;
+  bool continued = store.getIntegerForKey(keys::kGoOn) == 1;
   if (continued) {
-    store.setIntegerForKey("go_on", 0);
+    store.setIntegerForKey(keys::kGoOn, 0);
     updateContinue();
   }
   if (!timed_) return true;
@@ -1251,11 +1252,11 @@ void GameMode1::gameOver() {
 
 void GameMode1::storeResult() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  store.setIntegerForKey("current_score", score_);
-  std::string bestKey = formatted("best_score_%d", levelNumber_);
+  store.setIntegerForKey(keys::kCurrentScore, score_);
+  std::string bestKey = keys::bestScore(levelNumber_);
   if (store.getIntegerForKey(bestKey) < score_) {
     store.setIntegerForKey(bestKey, score_);
-    store.setBoolForKey("new_best", true);
+    store.setBoolForKey(keys::kNewBest, true);
   }
   int stars = 0;
   if (score_ >= threshold("score2")) {
@@ -1265,7 +1266,7 @@ void GameMode1::storeResult() {
   } else if (score_ >= threshold("score")) {
     stars = 1;
   }
-  std::string starKey = formatted("star_num%d", levelNumber_);
+  std::string starKey = keys::starNum(levelNumber_);
   if (store.getIntegerForKey(starKey) < stars) store.setIntegerForKey(starKey, stars);
 }
 
