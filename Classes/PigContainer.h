@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class PigContainer {
   static constexpr float kCellPitch = 45.0f;
   /// y of the centre of row 0 in the layer.
   static constexpr float kBottomRowY = 60.0f;
+  /// x of the centre of column 0 in the layer.
+  static constexpr float kLeftColumnX = 48.0f;
 
   // Piece kinds by tag.
   static constexpr int kLastColourTag = 5;
@@ -34,6 +37,10 @@ class PigContainer {
   static bool isObstacle(int tag) { return tag > kLastMovableTag; }
   static bool isBreakable(int tag) { return tag > kLastUnbreakableTag; }
   static bool isOnBoard(int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
+  /// The centre of cell (x, y) in the game layer, in points.
+  static engine::Vec2 cellCentre(int x, int y) {
+    return {kLeftColumnX + kCellPitch * static_cast<float>(x), kBottomRowY + kCellPitch * static_cast<float>(y)};
+  }
   /// The cell a piece says it is in (pigs and elements carry their cell); false for other nodes.
   static bool cellOf(const engine::Node* piece, int& x, int& y);
 
