@@ -33,6 +33,7 @@ GameBackdrop::GameBackdrop(engine::Node& layer) : layer_(layer) {
     cloud->setPosition(cloudX[i], win.height - kCloudDrops[i]);
     layer_.addChild(cloud, kBackdropZ, kFirstCloudTag + i);
   }
+  layer_.schedule([this](float) { cloudsFly(); }, "cloudsFly", kDriftInterval);
   for (float& speed : cloudSpeeds_) speed = static_cast<float>(random.below(kCloudSpeedSteps) + 1) / kCloudSpeedUnit;
 
   engine::Sprite* boardPicture = engine::Sprite::create("bg_game.png");

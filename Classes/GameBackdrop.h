@@ -13,7 +13,10 @@ class GameBackdrop {
   /// Seconds between two drift steps.
   static constexpr float kDriftInterval = 1.0f / 30.0f;
 
-  /// Adds the scenery to `layer`, behind everything else.
+  /// Adds the scenery to `layer`, behind everything else, and lets the clouds
+  /// drift on the layer's schedule (so they stop when the game pauses).
+  /// `layer` owns the scenery and must outlive the backdrop's schedule: the
+  /// owner destroys the backdrop with the layer.
   explicit GameBackdrop(engine::Node& layer);
   /// One drift step: each cloud moves left by its speed and comes back in from the right.
   void cloudsFly();

@@ -92,16 +92,6 @@ engine::Scene* GameMode1::scene() {
   return scene;
 }
 
-GameMode1* GameMode1::create() {
-  auto* layer = new GameMode1();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
-
 GameMode1::~GameMode1() {
   if (movingChain_) movingChain_->removeAllObjects();
   if (whitePigs_) whitePigs_->removeAllObjects();
@@ -123,7 +113,6 @@ bool GameMode1::init() {
   setKeypadEnabled(true);
 
   backdrop_ = std::make_unique<GameBackdrop>(*this);
-  schedule(&GameMode1::cloudsFly, GameBackdrop::kDriftInterval);
   movingChain_ = engine::Array::createWithCapacity(kMovingChainCapacity);
   whitePigs_ = engine::Array::create();
   addPieceSheets();
@@ -222,44 +211,17 @@ void GameMode1::gamePause() {
 bool GameMode1::isMovable(int direction, int x, int y) const {
   std::optional<Direction> along = directionOf(direction);
   if (!along) return false;
-  CellStep step = stepOf(*along);
-  // The first obstacle along the line, counted in cells from the piece.
-  int obstacleAt = 0;
-  for (int i = 1; PigContainer::isOnBoard(x + i * step.dx, y + i * step.dy); ++i) {
-    engine::Node* piece = board_->objectAtIndex(x + i * step.dx, y + i * step.dy);
-    if (piece && PigContainer::isObstacle(piece->getTag())) {
-      obstacleAt = i;
-      break;
-    }
-  }
-  // The alpha piece must come before any hole or the edge.
-  int alphaAt = 0;
-  for (int i = 1;; ++i) {
-    if (!PigContainer::isOnBoard(x + i * step.dx, y + i * step.dy)) return false;
-    engine::Node* piece = board_->objectAtIndex(x + i * step.dx, y + i * step.dy);
-    if (!piece) return false;
-    if (piece->getTag() == kAlphaTag) {
-      alphaAt = i;
-      break;
-    }
-  }
-  if (obstacleAt == 0) return true;
-  return obstacleAt > alphaAt;
+  return PigContainer::canSlide([this](int cx, int cy) { return board_->tagAt(cx, cy); }, *along, x, y);
 }
 
 void GameMode1::pigsMove(Pig* pig, int direction) {
   std::optional<Direction> along = directionOf(direction);
   if (!along) return;
-  CellStep step = stepOf(*along);
-  engine::Node* piece = pig;
-  while (piece) {
-    movingChain_->addObject(piece);
-    int x = 0, y = 0;
-    if (!PigContainer::cellOf(piece, x, y)) break;
-    engine::Node* next = board_->objectAtIndex(x + step.dx, y + step.dy);
-    if (!next || next->getTag() == kAlphaTag) break;
-    piece = next;
-  }
+  auto tagAt = [this](int cx, int cy) { return board_->tagAt(cx, cy); };
+  std::vector<PigContainer::Cell> chain = PigContainer::slideChain(tagAt, *along, pig->getX(), pig->getY());
+  movingChain_->addObject(pig);
+  for (size_t i = 1; i < chain.size(); ++i)
+    movingChain_->addObject(board_->objectAtIndex(chain[i].first, chain[i].second));
 }
 
 void GameMode1::adjudgePigPoint(engine::Ref* piece, int direction) {
@@ -366,7 +328,6 @@ void GameMode1::clearedNothing(bool whitePigWasCollected) {
     if (store.getIntegerForKey(settings_.comboKey) < combo_) store.setIntegerForKey(settings_.comboKey, combo_);
   }
   combo_ = 0;
-  updateComboCount(0);
   // A collected white pig still has its refill to come: the lock opens when
   // that settles, and the last move ends the game then.
   if (whitePigWasCollected) return;
@@ -598,8 +559,6 @@ void GameMode1::stoneBreak(int x, int y) {
 
 void GameMode1::updateMoveCount(int n) { setCounterText(std::to_string(n)); }
 
-void GameMode1::updateComboCount(int) {}
-
 void GameMode1::downOver() { animating_ = false; }
 
 void GameMode1::toOver() { playEndTip(); }
@@ -776,8 +735,6 @@ void GameMode1::overEffect() {
     if (progress_) progress_->addRetryLayer(*this);
   });
 }
-
-void GameMode1::cloudsFly(float) { backdrop_->cloudsFly(); }
 
 // ---------------------------------------------------------------- helpers
 

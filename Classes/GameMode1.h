@@ -57,7 +57,7 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   /// A scene holding a new level of "current_level"; null when that level cannot be played.
   static engine::Scene* scene();
   /// Null when the level file is missing or lacks "mode", "alpha" or "target" (logged).
-  static GameMode1* create();
+  ENGINE_CREATE_FUNC(GameMode1)
   ~GameMode1() override;
 
   bool init() override;
@@ -80,7 +80,6 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void countPigStep();
   void stoneBreak(int x, int y);
   void updateMoveCount(int n);
-  void updateComboCount(int n);
   void downOver();
   /// The moves or seconds are used up and the board is still: the end begins.
   virtual void toOver();
@@ -98,7 +97,6 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   virtual void gameOver();
   void overEffect();
   void gamePause();
-  void cloudsFly(float dt);
 
   const ModeSettings& settings() const { return settings_; }
   /// The level target; null in a mode without levels, or once a newer level took it.
@@ -106,7 +104,6 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   PigContainer* getBoard() const { return board_.get(); }
   int getScore() const { return score_; }
   int getCombo() const { return combo_; }
-  const MoveLimit& getLimit() const { return limit_; }
   int getMovesLeft() const { return limit_.movesLeft(); }
   int getSecondsLeft() const { return limit_.secondsLeft(); }
   bool isTimed() const { return limit_.isTimed(); }

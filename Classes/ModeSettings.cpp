@@ -10,9 +10,12 @@ constexpr unsigned kScoreModeFlyLoops = 20;
 // Score modes never place a booster in the top row.
 constexpr int kScoreModeBoosterRows = 7;
 
-ModeSettings scoreMode() {
+// The score modes: a plain board, no level file, no continue, no special pigs.
+ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
   ModeSettings settings;
   settings.usesLevelFile = false;
+  settings.limit = limit;
+  settings.limitCount = count;
   settings.refusedMoveSound = false;
   settings.continues = false;
   settings.flyLoops = kScoreModeFlyLoops;
@@ -21,6 +24,7 @@ ModeSettings scoreMode() {
   settings.countPigs = false;
   settings.lockOpensAfterRunAways = false;
   settings.end = EndRule::kScoreResult;
+  settings.comboKey = comboKey;
   return settings;
 }
 
@@ -28,18 +32,6 @@ ModeSettings scoreMode() {
 
 ModeSettings ModeSettings::level() { return ModeSettings{}; }
 
-ModeSettings ModeSettings::timed() {
-  ModeSettings settings = scoreMode();
-  settings.limit = LimitKind::kSeconds;
-  settings.limitCount = kTimedSeconds;
-  settings.comboKey = keys::kMode2Combo;
-  return settings;
-}
+ModeSettings ModeSettings::timed() { return scoreMode(LimitKind::kSeconds, kTimedSeconds, keys::kMode2Combo); }
 
-ModeSettings ModeSettings::moves() {
-  ModeSettings settings = scoreMode();
-  settings.limit = LimitKind::kMoves;
-  settings.limitCount = kMovesLimit;
-  settings.comboKey = keys::kMode3Combo;
-  return settings;
-}
+ModeSettings ModeSettings::moves() { return scoreMode(LimitKind::kMoves, kMovesLimit, keys::kMode3Combo); }

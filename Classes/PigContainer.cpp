@@ -43,6 +43,11 @@ void PigContainer::addPig(engine::Node* piece, int x, int y) {
 
 engine::Node* PigContainer::objectAtIndex(int x, int y) const { return isOnBoard(x, y) ? grid_[x][y] : nullptr; }
 
+int PigContainer::tagAt(int x, int y) const {
+  engine::Node* piece = objectAtIndex(x, y);
+  return piece ? piece->getTag() : kNoPiece;
+}
+
 void PigContainer::removePigAtIndex(int x, int y) {
   if (isOnBoard(x, y)) grid_[x][y] = nullptr;
 }
@@ -60,23 +65,18 @@ void PigContainer::queue(engine::Node* piece) {
 void PigContainer::nodesChecking(engine::Node* p1, engine::Node* p2, engine::Node* p3) {
   if (!p1 || !p2 || !p3) return;
   // White pigs, boosters, the alpha piece and obstacles never match.
-  if (!isColour(p1->getTag())) return;
-  if (p1->getTag() != p2->getTag() || p1->getTag() != p3->getTag()) return;
+  if (!isRun(p1->getTag(), p2->getTag(), p3->getTag())) return;
   queue(p1);
   queue(p2);
   queue(p3);
 }
 
 void PigContainer::checkRows() {
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x + 2 < kColumns; ++x) nodesChecking(grid_[x][y], grid_[x + 1][y], grid_[x + 2][y]);
-  }
+  forEachRowTriple([this](Cell a, Cell b, Cell c) { nodesChecking(at(a), at(b), at(c)); });
 }
 
 void PigContainer::checkColumns() {
-  for (int x = 0; x < kColumns; ++x) {
-    for (int y = 0; y + 2 < kRows; ++y) nodesChecking(grid_[x][y], grid_[x][y + 1], grid_[x][y + 2]);
-  }
+  forEachColumnTriple([this](Cell a, Cell b, Cell c) { nodesChecking(at(a), at(b), at(c)); });
 }
 
 void PigContainer::refreshIndexes() {

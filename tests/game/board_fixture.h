@@ -190,15 +190,7 @@ void forEachCell(const Picture& picture, Visit visit) {
 template <typename Mode>
 class BoardUnderTest : public Mode {
  public:
-  static BoardUnderTest* create() {
-    auto* layer = new BoardUnderTest();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  ENGINE_CREATE_FUNC(BoardUnderTest)
 
   /// Replaces every piece of the board by the picture's; the alpha piece moves to "A".
   void setPicture(const Picture& picture) {

@@ -333,15 +333,7 @@ TYPED_TEST(BoardRulesTest, TheBackKeyPausesAndResumesWhileMovesAreLeft) {
 /// A mode that plays without level files: the timed score mode's settings on the shared rules.
 class PlainBoardLayer : public GameMode1 {
  public:
-  static PlainBoardLayer* create() {
-    auto* layer = new PlainBoardLayer();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  ENGINE_CREATE_FUNC(PlainBoardLayer)
 
  private:
   PlainBoardLayer() : GameMode1(ModeSettings::timed()) {}
