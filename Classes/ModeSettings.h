@@ -50,6 +50,8 @@ struct ModeSettings {
   bool whitePigs = true;
   /// The refill brings the level's remaining count pigs.
   bool countPigs = true;
+  /// A clear (not a booster's) cracks the stones beside the pigs it takes.
+  bool stones = true;
   /// The input lock opens when the last run-away ends after the board is still
   /// (the level mode); otherwise when the board is still.
   bool lockOpensAfterRunAways = true;
