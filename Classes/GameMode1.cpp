@@ -560,7 +560,13 @@ void GameMode1::updateMoveCount(int n) { setCounterText(std::to_string(n)); }
 
 void GameMode1::downOver() { animating_ = false; }
 
-void GameMode1::toOver() { playEndTip(); }
+void GameMode1::toOver() {
+  if (settings_.end == EndRule::kJudgeLevel) {
+    playEndTip();
+  } else {
+    gameOver();
+  }
+}
 
 // ---------------------------------------------------------------- boosters
 

@@ -4,7 +4,8 @@
 enum class EndRule {
   /// The end tip, then the level is judged by its targets: the won screen or the continue offer.
   kJudgeLevel,
-  /// The end board, then the score is stored and the score-mode result is pushed.
+  /// Straight to `gameOver`, which a score mode overrides: its end board, the
+  /// stored score and the score-mode result.
   kScoreResult,
 };
 
