@@ -387,6 +387,18 @@ TEST_F(LevelModeTest, AMoveMadeAsTheLockOpensHasItsCascadeFinishedBeforeTheTimeE
   EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
 }
 
+TEST_F(LevelModeTest, ALevelWithoutPositiveSecondsIsAMovesLevelOnTheHudToo) {
+  start(level(20, {{"score", 100}}, -5), kQuiet);
+  EXPECT_FALSE(layer_->isTimed());
+  EXPECT_EQ(counter(), "20");
+  EXPECT_EQ(hud()->getChildByTag(GameTipLayer::kSecondsLabelTag), nullptr);
+  auto* moves = dynamic_cast<engine::LabelAtlas*>(hud()->getChildByTag(GameTipLayer::kMovesLabelTag));
+  ASSERT_NE(moves, nullptr);
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(moves->getString(), "19") << "the HUD counts the moves the level counts";
+}
+
 TEST_F(LevelModeTest, ATimedLevelRefusesABoosterOnceTheTimeIsUp) {
   start(level(0, {{"score", 100}}, 1), withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}));
   nudge();
