@@ -29,7 +29,7 @@ using testing_support::kRunOfThree;
 using testing_support::Picture;
 using testing_support::withRows;
 
-using LevelModeTest = testing_support::LevelBoardTest;
+using LevelModeTest = testing_support::BoardTest;
 
 TEST_F(LevelModeTest, BoundPigsLoseABindingPerClearAndCountOnlyWhenTheyLeave) {
   struct Case {
