@@ -1,6 +1,7 @@
 #include "LevelFile.h"
 
 #include "PigContainer.h"
+#include "StoreKeys.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/PlistReader.h"
 
@@ -8,7 +9,7 @@ std::string LevelFile::nameFor(int level) { return "level" + std::to_string(leve
 
 engine::Value LevelFile::load(int level) { return engine::readPlistFile(nameFor(level)); }
 
-int LevelFile::currentLevel() { return engine::KeyValueStore::shared().getIntegerForKey("current_level"); }
+int LevelFile::currentLevel() { return engine::KeyValueStore::shared().getIntegerForKey(keys::kCurrentLevel); }
 
 engine::Value LevelFile::current() { return load(currentLevel()); }
 
@@ -19,9 +20,10 @@ std::string LevelFile::missingRequiredKey(const engine::Value& level) {
   return "";
 }
 
-std::string LevelFile::unplayableReason(const engine::Value& level) {
+std::string LevelFile::unplayableBecause(const engine::Value& level) {
   if (!level.isDictionary()) return "the file is missing or not a dictionary";
-  if (std::string missing = missingRequiredKey(level); !missing.empty()) return "it lacks the key \"" + missing + "\"";
+  std::string missing = missingRequiredKey(level);
+  if (!missing.empty()) return "it lacks the key \"" + missing + "\"";
   const engine::Value& alpha = level.at("alpha");
   if (!PigContainer::isOnBoard(alpha.at("x").asInt(), alpha.at("y").asInt())) {
     return "\"alpha\" is not a cell of the board";
@@ -29,7 +31,7 @@ std::string LevelFile::unplayableReason(const engine::Value& level) {
   return "";
 }
 
-std::string LevelFile::unplayableReason(int level) {
-  std::string reason = unplayableReason(load(level));
+std::string LevelFile::unplayableBecause(int level) {
+  std::string reason = unplayableBecause(load(level));
   return reason.empty() ? reason : nameFor(level) + ": " + reason;
 }

@@ -17,9 +17,9 @@ class LevelFile {
   static int currentLevel();
   /// The first of "mode", "alpha", "target" that `level` lacks, or empty when it has them all.
   static std::string missingRequiredKey(const engine::Value& level);
-  /// Why a level game cannot be built from `level` (a file's root dictionary),
-  /// or empty when it can.
-  static std::string unplayableReason(const engine::Value& level);
+  /// Why `level` (a level file's root) cannot be played, or empty when it can.
+  /// Every check of a level file before play is here.
+  static std::string unplayableBecause(const engine::Value& level);
   /// The same for the file of level `level`, naming the file.
-  static std::string unplayableReason(int level);
+  static std::string unplayableBecause(int level);
 };

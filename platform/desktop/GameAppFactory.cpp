@@ -63,7 +63,7 @@ std::vector<std::string> essentialContent() {
 
 std::string refusedShortcut(const desktop::Options& options) {
   if (!options.level) return "";
-  const std::string problem = LevelFile::unplayableReason(*options.level);
+  const std::string problem = LevelFile::unplayableBecause(*options.level);
   if (problem.empty()) return "";
   return "--level " + std::to_string(*options.level) + ": the level cannot be played (" + problem + ")";
 }
