@@ -233,7 +233,8 @@ CAPTIONS = [
     ("Watch more videos of the game!", "观看更多游戏视频！"),
 ]
 for i, (en, zh) in enumerate(CAPTIONS, 1):
-    lang_pic(f"bangzhu{i}.png", "caption", 560, 84, en, zh, card=False)
+    # Narrow enough to keep clear of the back button in the panel's top corner.
+    lang_pic(f"bangzhu{i}.png", "caption", 420, 84, en, zh, card=False)
 pic("fence1.png", "demo_fence", 472, 464)
 pic("finger.png", "finger", 80, 100)
 suffixed("daoju_en.png", "daoju_cn.png", "info_page", 480, 440, "Boosters", "道具", key="title", rows=None)
