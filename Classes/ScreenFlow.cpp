@@ -1,9 +1,12 @@
 #include "ScreenFlow.h"
 
+#include "BeginLayer.h"
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
 #include "GameWinLayer.h"
 #include "MainMenu.h"
+#include "MapChooseScene.h"
+#include "MapScene.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
 #include "StandInScreen.h"
@@ -94,8 +97,8 @@ struct OverlayEntry {
 // The one table of screens. A new screen is a row here and a file pair of its own.
 const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kMainMenu, "MainMenu", &sceneOf<MainMenu>},
-    {Screen::kMapChooser, "MapChooseScene", &notBuiltYet},
-    {Screen::kMap, "MapScene", &notBuiltYet},
+    {Screen::kMapChooser, "MapChooseScene", &sceneOf<MapChooseScene>},
+    {Screen::kMap, "MapScene", &sceneOf<MapScene>},
     {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
     {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
     {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
@@ -108,7 +111,7 @@ const std::array<ScreenEntry, 12> kScreens{{
 }};
 
 const std::array<OverlayEntry, 3> kOverlays{{
-    {Overlay::kStartDialog, "BeginLayer", []() -> engine::Layer* { return nullptr; }},
+    {Overlay::kStartDialog, "BeginLayer", []() -> engine::Layer* { return BeginLayer::create(); }},
     {Overlay::kPause, "PauseLayer", []() -> engine::Layer* { return PauseLayer::create(); }},
     {Overlay::kLevelFailed, "RetryLayer", []() -> engine::Layer* { return RetryLayer::create(); }},
 }};

@@ -2,6 +2,7 @@
 
 #include "GameText.h"
 #include "LevelTarget.h"
+#include "PropsButton.h"
 #include "StoreKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -145,6 +146,40 @@ bool TouchSprite::touchBegan(engine::Touch* touch) { return containsTouch(touch)
 bool TouchSprite::containsTouch(const engine::Touch* touch) const { return hitTest(this, touch->getLocation()); }
 
 // --- Decoration ----------------------------------------------------------------
+
+engine::Action* pulsing() {
+  return engine::RepeatForever::create(
+      engine::Sequence::create(engine::ScaleTo::create(1, 1.1f, 0.9f), engine::ScaleTo::create(1, 0.9f, 1.05f)));
+}
+
+engine::Sprite* addLevelTitle(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
+                              float numberScale, float gap) {
+  engine::Sprite* title = sprite(picture);
+  title->setPosition(at);
+  parent->addChild(title);
+  engine::LabelAtlas* number = numberLabel(engine::KeyValueStore::shared().getIntegerForKey(keys::kCurrentLevel));
+  number->setAnchorPoint({0, 0.5f});
+  number->setScale(numberScale);
+  number->setPosition(title->getContentSize().width + gap, title->getContentSize().height / 2);
+  title->addChild(number);
+  return title;
+}
+
+void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulse) {
+  engine::Size win = engine::Director::shared().getWinSize();
+  for (int booster = 1; booster <= 3; ++booster) {
+    engine::Sprite* slot = sprite("props_bg.png");
+    slot->setPosition(win.width * static_cast<float>(booster) / 4, y);
+    parent->addChild(slot, 0, firstTag + booster - 1);
+    PropsButton* toggle = PropsButton::createWithSpriteFrameName("props" + std::to_string(booster) + ".png");
+    if (toggle) {
+      toggle->setType(booster);
+      toggle->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
+      slot->addChild(toggle);
+    }
+    if (pulse) slot->runAction(pulsing());
+  }
+}
 
 void addGrassAndPigs(engine::Node* parent, int z) {
   struct StandingPig {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class LabelAtlas;
 class Menu;
 class MenuItemSprite;
@@ -89,6 +90,22 @@ class TouchSprite : public engine::Sprite, public engine::TargetedTouchDelegate 
 };
 
 // --- Decoration ----------------------------------------------------------------
+
+/// The endless pulse of the booster slots and the play button: 1.1 wide and
+/// 0.9 high over a second, then 0.9 wide and 1.05 high over a second.
+engine::Action* pulsing();
+
+/// A level title: `picture` centred on `at` on `parent`, with the number of
+/// "current_level" in the digit font `gap` points right of it (left-aligned,
+/// scaled by `numberScale`, vertically centred). Returns the title.
+engine::Sprite* addLevelTitle(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
+                              float numberScale, float gap = 10);
+
+/// The three booster slots of the screens that sell boosters: "props_bg.png"
+/// at a quarter, half and three quarters of the width at height `y`, each
+/// holding the toggle of booster 1, 2 or 3 (which writes "props%d"). The
+/// slots carry tags `firstTag` … `firstTag` + 2 and pulse when `pulse`.
+void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulse);
 
 /// The grass-and-pigs decoration along the bottom of a result screen: the back
 /// grass, three pigs standing in it and the front grass, on `parent` at
