@@ -92,7 +92,9 @@ TEST_F(BeginLayerTest, StarsAndTheBestLineFollowTheBestScore) {
     bool bestLine;
   };
   // Level 1's thresholds: 1400, 4500, 7500.
-  const Case cases[] = {{0, {}, false}, {1400, {"star_l.png"}, true}, {5000, {"star_l.png", "star_r.png"}, true},
+  const Case cases[] = {{0, {}, false},
+                        {1400, {"star_l.png"}, true},
+                        {5000, {"star_l.png", "star_r.png"}, true},
                         {9000, {"star_l.png", "star_r.png", "star_i.png"}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.best);
@@ -142,7 +144,10 @@ TEST_F(BeginLayerTest, TheChecklistLayoutFollowsTheFrameSize) {
 TEST_F(BeginLayerTest, BackRemovesTheDialogAndLeavesTheCoins) {
   BeginLayer* dialog = openDialog();
   engine::RefPtr<engine::Node> parent(dialog->getParent());
-  tapOn(dialog->getChildByTag(BeginLayer::kSlidingLayerTag)->getChildByTag(BeginLayer::kBackMenuTag)->getChildren().front());
+  tapOn(dialog->getChildByTag(BeginLayer::kSlidingLayerTag)
+            ->getChildByTag(BeginLayer::kBackMenuTag)
+            ->getChildren()
+            .front());
   EXPECT_EQ(parent->getChildrenCount(), 0u);
   EXPECT_EQ(store().getIntegerForKey("coin"), 10);
 }

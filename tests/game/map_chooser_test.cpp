@@ -26,8 +26,8 @@ TEST_F(MapChooserTest, EachPartCountsItsPassedLevelsAndStars) {
     const char* firstPassed;
     const char* secondPassed;  // "" when the part is locked
   };
-  const Case cases[] = {{1, false, "0/60", ""},          {59, false, "58/60", ""},     {60, false, "60/60", ""},
-                        {61, true, "60/60", "0/60"},     {119, true, "60/60", "58/60"}, {120, true, "60/60", "60/60"}};
+  const Case cases[] = {{1, false, "0/60", ""},      {59, false, "58/60", ""},      {60, false, "60/60", ""},
+                        {61, true, "60/60", "0/60"}, {119, true, "60/60", "58/60"}, {120, true, "60/60", "60/60"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     director().reset();
@@ -61,7 +61,9 @@ TEST_F(MapChooserTest, TheBannerCountsTheFirstPartOnly) {
   MapChooseScene* chooser = openChooser();
   std::vector<engine::Node*> banner = showing(chooser, "cloud_en.png");
   ASSERT_EQ(banner.size(), 1u);
-  auto label = [&](int tag) { return dynamic_cast<engine::LabelTTF*>(banner.front()->getChildByTag(tag))->getString(); };
+  auto label = [&](int tag) {
+    return dynamic_cast<engine::LabelTTF*>(banner.front()->getChildByTag(tag))->getString();
+  };
   EXPECT_EQ(label(kit::kBannerPassedTag), "74");
   EXPECT_EQ(label(kit::kBannerScoreTag), "1200");
   EXPECT_EQ(label(kit::kBannerStarsTag), "1");

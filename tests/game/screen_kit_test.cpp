@@ -108,7 +108,7 @@ TEST_F(ScreenKitTest, TheShippedRankingTableRanksPlayersSensibly) {
 }
 
 TEST_F(ScreenKitTest, ChecklistRowsScoreFirstThenTheLevelsTargetsInOrder) {
-  engine::ValueMap target{{"score", 1500}, {"pink", 4}, {"red", 9},        {"combo", 3},
+  engine::ValueMap target{{"score", 1500}, {"pink", 4}, {"red", 9},           {"combo", 3},
                           {"props2", 1},   {"blue", 0}, {"amount_number", 6}, {"amount_color", 3}};
   std::vector<kit::ChecklistRow> rows = kit::checklistRows(engine::Value(target), nullptr);
   std::vector<std::string> keys, icons;
@@ -156,8 +156,8 @@ TEST_F(ScreenKitTest, LayoutFilesFollowTheFrameSize) {
     engine::Size frame;
     const char* file;
   };
-  const Case cases[] = {{{480, 856}, "5"},   {{720, 1184}, "1"},  {{600, 976}, "1"},  {{480, 800}, "1"},
-                        {{1080, 1920}, "0"}, {{540, 960}, "0"},   {{720, 1280}, "0"}, {{480, 854}, "0"}};
+  const Case cases[] = {{{480, 856}, "5"},   {{720, 1184}, "1"}, {{600, 976}, "1"},  {{480, 800}, "1"},
+                        {{1080, 1920}, "0"}, {{540, 960}, "0"},  {{720, 1280}, "0"}, {{480, 854}, "0"}};
   for (const Case& c : cases) {
     director().setFrameSize(c.frame);
     EXPECT_EQ(kit::layoutFileFor("0", "5", "1"), c.file) << c.frame.width << "x" << c.frame.height;
