@@ -23,13 +23,7 @@ constexpr engine::Vec2 kCoinFromTopRight{45, 15};
 
 }  // namespace
 
-engine::Scene* GameLoseLayer::scene() {
-  GameLoseLayer* layer = GameLoseLayer::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GameLoseLayer::scene() { return kit::sceneWith<GameLoseLayer>(); }
 
 bool GameLoseLayer::init() {
   if (!engine::Layer::init()) return false;

@@ -47,13 +47,7 @@ constexpr float kReadyAfter[] = {1.0f, 1.0f, 1.5f, 2.0f};  // by the number of s
 
 }  // namespace
 
-engine::Scene* GameWinLayer::scene() {
-  GameWinLayer* layer = GameWinLayer::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GameWinLayer::scene() { return kit::sceneWith<GameWinLayer>(); }
 
 std::string GameWinLayer::goOnBucket(int continues) {
   if (continues <= 0) return "Level_GoOn_0";

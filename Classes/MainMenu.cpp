@@ -53,13 +53,7 @@ std::string buttonSheet() { return kit::byLanguage("ButtonNode_EN.plist", "Butto
 
 }  // namespace
 
-engine::Scene* MainMenu::scene() {
-  MainMenu* layer = MainMenu::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* MainMenu::scene() { return kit::sceneWith<MainMenu>(); }
 
 MainMenu::~MainMenu() { JNIUtil::unregisterSignInDisplay(this); }
 

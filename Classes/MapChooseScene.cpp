@@ -41,13 +41,7 @@ std::string outOf(int count, int total) { return std::to_string(count) + "/" + s
 
 }  // namespace
 
-engine::Scene* MapChooseScene::scene() {
-  MapChooseScene* layer = MapChooseScene::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* MapChooseScene::scene() { return kit::sceneWith<MapChooseScene>(); }
 
 bool MapChooseScene::init() {
   if (!engine::Layer::init()) return false;

@@ -9,6 +9,7 @@
 #include "MapScene.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
+#include "ScreenKit.h"
 #include "StandInScreen.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -69,15 +70,6 @@ class TopTenLayer : public BackToMenu {
   bool init() override { return initNamed("TopTenLayer"); }
 };
 
-template <typename LayerType>
-engine::Scene* sceneOf() {
-  LayerType* layer = LayerType::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
-
 }  // namespace stand_in
 
 namespace {
@@ -102,12 +94,12 @@ const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
     {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
     {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
-    {Screen::kLobby, "TopTenLayer", &stand_in::sceneOf<stand_in::TopTenLayer>},
+    {Screen::kLobby, "TopTenLayer", &kit::sceneWith<stand_in::TopTenLayer>},
     {Screen::kTimedGame, "GameMode2", &notBuiltYet},
     {Screen::kMovesGame, "GameMode3", &notBuiltYet},
     {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
-    {Screen::kSettings, "SettingLayer", &stand_in::sceneOf<stand_in::SettingLayer>},
-    {Screen::kHelp, "HelpLayer", &stand_in::sceneOf<stand_in::HelpLayer>},
+    {Screen::kSettings, "SettingLayer", &kit::sceneWith<stand_in::SettingLayer>},
+    {Screen::kHelp, "HelpLayer", &kit::sceneWith<stand_in::HelpLayer>},
 }};
 
 const std::array<OverlayEntry, 3> kOverlays{{

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/data/Value.h"
 #include "engine/runtime/Touch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
@@ -23,6 +24,17 @@ class LevelTarget;
 /// by every screen that shows it. Positions are in points in the parent's
 /// space; nothing here keeps state beyond the nodes it makes.
 namespace kit {
+
+/// The `scene()` of every screen: a scene holding one `LayerType::create()`,
+/// or null when the layer cannot be built.
+template <typename LayerType>
+engine::Scene* sceneWith() {
+  LayerType* layer = LayerType::create();
+  if (!layer) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
 
 // --- Language and screen shape ---------------------------------------------
 
