@@ -111,6 +111,17 @@ TEST_F(MainMenuTest, CloudsDriftLeftAndComeBackFromTheRight) {
   EXPECT_FLOAT_EQ(cloud->getPositionX(), -79.9f - menu->getCloudSpeed(0));
 }
 
+TEST_F(MainMenuTest, TheWindmillSitsLowerOnTheTallPhones) {
+  for (engine::Size frame : {engine::Size{720, 1280}, engine::Size{720, 1184}, engine::Size{1080, 1920}}) {
+    director().reset();
+    director().setFrameSize(frame);
+    MainMenu* menu = openMenu();
+    float expected = 2 * director().getWinSize().height / 3 + (frame.width == 720 ? 0 : 10);
+    ASSERT_EQ(showing(menu, "windmill.png").size(), 1u);
+    EXPECT_FLOAT_EQ(showing(menu, "windmill.png").front()->getPositionY(), expected) << frame.height;
+  }
+}
+
 TEST_F(MainMenuTest, TheParadeWalksDownAndLeaves) {
   MainMenu* menu = openMenu();
   size_t before = menu->getChildrenCount();

@@ -3,6 +3,8 @@
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
 #include "GameWinLayer.h"
+#include "Pig.h"
+#include "PigContainer.h"
 #include "RetryLayer.h"
 #include "ScreenFlow.h"
 #include "ScreenKit.h"
@@ -215,6 +217,18 @@ TEST_F(FailedScreensTest, AContinueCostsFiveCoinsPlusTheBoosters) {
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->getString(), "5");
   EXPECT_EQ(store().getIntegerForKey("go_on"), 1);
+
+  // The next move grants the five moves (here on top of the level's own, as the offer came early).
+  const int movesBefore = level->getMovesLeft();
+  engine::Vec2 gap = level->getChildByTag(GameMode1::kAlphaTag)->getPosition();
+  int gapX = static_cast<int>((gap.x - 48) / 45 + 0.5f), gapY = static_cast<int>((gap.y - 60) / 45 + 0.5f);
+  int fromX = gapX > 0 ? gapX - 1 : gapX + 1;
+  engine::Node* pig = level->getBoard()->objectAtIndex(fromX, gapY);
+  ASSERT_NE(pig, nullptr);
+  level->adjudgePigPoint(pig, fromX < gapX ? Pig::kRight : Pig::kLeft);
+  step(3.0f);
+  EXPECT_EQ(store().getIntegerForKey("go_on"), 0);
+  EXPECT_EQ(level->getMovesLeft(), movesBefore + 5 - 1);
 }
 
 TEST_F(FailedScreensTest, APlainContinueCostsExactlyFive) {
