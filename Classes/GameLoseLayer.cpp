@@ -37,9 +37,7 @@ bool GameLoseLayer::init() {
   kit::clearBoosterChoices();
 
   // 3. Background, panel, sheets.
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(centre);
-  addChild(background);
+  kit::addBackground(this, "choose_bg.png");
   engine::Sprite* panel = kit::sprite("bg_frame.png");
   panel->setPosition(centre);
   addChild(panel, 0, kPanelTag);

@@ -68,9 +68,7 @@ bool GameWinLayer::init() {
   kit::clearBoosterChoices();
 
   // 3. Decoration.
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background, kDecorationZ);
+  kit::addBackground(this, "choose_bg.png", kDecorationZ);
   engine::Sprite* panel = kit::sprite("dibanxiao.png");
   panel->setPosition(win.width / 2, win.height / 2 + 20);
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();

@@ -62,6 +62,11 @@ std::string layoutFileFor(const std::string& defaultFile, const std::string& tal
 /// that is neither leaves one log line and an empty sprite, never null.
 engine::Sprite* sprite(const std::string& name);
 
+/// A screen's background: `picture` centred on the window and scaled up
+/// evenly, when the window is taller or wider than the picture, so that it
+/// covers the whole visible area. Added to `parent` at drawing order `z`.
+engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z = 0);
+
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
 /// on it (each found as `sprite` finds it); `action` runs when a touch ends on it.
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
