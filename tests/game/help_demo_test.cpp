@@ -6,7 +6,7 @@
 #include "HelpLayer.h"
 #include "engine/scene/Sprite.h"
 #include "game_fixture.h"
-#include "screen_fixture.h"
+#include "screen_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/PlistReader.h"
 #include "engine/scene/Menu.h"
-#include "screen_fixture.h"
+#include "screen_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -210,12 +210,14 @@ TEST_F(PauseLayerTest, RetryMenuAndResumeHandOverAsTheyShould) {
     int seconds = game ? game->getSecondsLeft() : 0;
     bool leaves = c.next != nullptr;
     (pause->*c.press)();
+    // The next screen reads "retry" as it opens (the map reopens the start dialog).
+    const bool retryHandedOver = store().getBoolForKey("retry");
     frame();  // the frame in which the scenes swap
     if (game && leaves) {
       EXPECT_EQ(game->getSecondsLeft(), seconds) << "the left game ticked once more";
     }
     EXPECT_EQ(store().getIntegerForKey("AD"), 3 + c.adRise);
-    EXPECT_EQ(store().getBoolForKey("retry"), c.retry);
+    EXPECT_EQ(retryHandedOver, c.retry);
     EXPECT_EQ(store().getIntegerForKey("go_on"), leaves ? 0 : 1);
     EXPECT_EQ(store().getBoolForKey("props1"), !leaves);
     EXPECT_EQ(store().getBoolForKey("props3"), !leaves);

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Recording.h"
 #include "game_fixture.h"
-#include "screen_fixture.h"
+#include "screen_helpers.h"
 
 #include <gtest/gtest.h>
 

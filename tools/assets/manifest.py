@@ -161,8 +161,9 @@ for n, pressed in ((1, False), (2, True)):
     lang_pic(f"nextlevel{n}.png", "button", 200, 80, "Next", "下一关", colour="green", icon="next", pressed=pressed)
     lang_pic(f"share{n}.png", "button", 200, 80, "Share", "分享", colour="orange", icon="share", pressed=pressed)
 
-lang_pic("continuetime.png", "continue_offer", 400, 120, "seconds", "秒", icon="clock", amount="+10")
-lang_pic("continuestep.png", "continue_offer", 400, 120, "moves", "步", icon="moves", amount="+5")
+# 48 points high: between the continue offer's checklist and its booster slots.
+lang_pic("continuetime.png", "continue_offer", 400, 96, "seconds", "秒", icon="clock", amount="+10")
+lang_pic("continuestep.png", "continue_offer", 400, 96, "moves", "步", icon="moves", amount="+5")
 lang_pic("continue.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5)
 lang_pic("continue1.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5, pressed=True)
 lang_pic("end.png", "button", 220, 84, "End", "结束", colour="red")
@@ -279,9 +280,10 @@ pic("big_cloud1.png", "big_cloud", 400, 1000, side="left")
 pic("big_cloud2.png", "big_cloud", 400, 1000, side="right")
 suffixed("cloud_en.png", "cloud_cn.png", "banner", 640, 150, ["Passed", "Score", "Rank", "Beats"],
          ["已过关", "总分", "排名", "超越"], key="labels")
-pic("map_part_1.png", "part_card", 580, 340, part=1)
-pic("map_part_2.png", "part_card", 580, 340, part=2)
-pic("map_lock.png", "map_lock", 580, 340)
+# Low enough that the first part's sign stays under the banner on 2:3 phones.
+pic("map_part_1.png", "part_card", 580, 280, part=1)
+pic("map_part_2.png", "part_card", 580, 280, part=2)
+pic("map_lock.png", "map_lock", 580, 280)
 suffixed("unlock_tip_en.png", "unlock_tip_cn.png", "ribbon", 440, 110, "Pass level 60\nto unlock",
          "通过第60关\n即可解锁", colour="navy")
 suffixed("sailup_en.png", "sailup_cn.png", "part_sign", 220, 200, "Set Sail", "扬帆起航")
