@@ -61,8 +61,8 @@ def cells(*pairs):
 
 # The first twenty levels: one new thing each, then small mixes. Boards as they
 # were first written, the first targets smaller for beginners; "fixed_limit"
-# where other tools rely on the length, "score_cap" where the score target must
-# stay within reach of the simpler bot of the game's own tests.
+# where other tools rely on the length, "score_cap" and "min_limit" where the
+# level must stay within reach of the simpler bot of the game's own tests.
 FIRST = {
     1: dict(mechanics=["score"], alpha=(5, 0), fixed_limit=20),
     2: dict(mechanics=["colour"], alpha=(5, 0), target=dict(red=3)),
@@ -88,7 +88,7 @@ FIRST = {
     18: dict(mechanics=["chain", "rope", "colour"], alpha=(5, 0), target=dict(blue=8, green=8),
              board=dict(chain_pig=[{}, {}], rope_pig=[{}, {}])),
     19: dict(mechanics=["white", "count"], alpha=(5, 0), target=dict(white=2), board=dict(white_pig=1, count_pig=3)),
-    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone3", "fence"], alpha=(3, 0), timed=True,
+    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone3", "fence"], alpha=(3, 0), timed=True, min_limit=45,
              target=dict(amount_number=4, amount_color=1, combo=3),
              board=dict(stone_1=cells((1, 2), (4, 2)), stone_3=cells((-1, 0),), fence=cells((0, 6), (5, 6)))),
 }

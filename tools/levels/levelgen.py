@@ -20,6 +20,7 @@ import json
 import math
 import os
 import plistlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,11 +34,15 @@ RESOURCES = ROOT / "Resources"
 TUNING = Path(__file__).resolve().parent / "tuning.json"
 DOCS = ROOT / "docs"
 RECORDINGS = ROOT / "tests" / "data" / "level_games.txt"
+# Every game of a report, too many rows to keep: beside the build.
+GAMES = ROOT / "build" / "level_lab_games.csv"
 
 # The search for a level's limit.
 TUNE_SEEDS = 32
 # The chosen limit is measured once more, with more games, for the thresholds.
-FINAL_SEEDS = 80
+FINAL_SEEDS = 150
+REFINE_ROUNDS = 4
+REFINE_MARGIN = 0.02
 # A beginner's games vary more: its levels are searched with more of them.
 NOVICE_TUNE_SEEDS = 100
 TUNE_FIRST_INDEX = 500
@@ -226,10 +231,16 @@ def tune(args):
     for level in levels:
         entry = designs[level]
         low, high = SECONDS_RANGE if entry["timed"] else MOVES_RANGE
-        start = entry.get("fixed_limit") or (START_SECONDS if entry["timed"] else START_MOVES)
+        low = max(low, entry.get("min_limit", low))
+        start = entry.get("fixed_limit") or max(low, START_SECONDS if entry["timed"] else START_MOVES)
         state[level] = dict(limit=start, lo=None, hi=None, range=(low, high), done=False, games={})
     workdir = Path(tempfile.mkdtemp(prefix="levelgen-"))
     began = time.time()
+    if args.thresholds_only:
+        # Keep the limits found before; measure them again for the thresholds alone.
+        for level in levels:
+            state[level].update(limit=tuning[level]["limit"], hi=tuning[level]["limit"], done=True)
+            state[level]["games"][tuning[level]["limit"]] = ([], [])
     for round_number in range(TUNE_ROUNDS):
         pending = [lv for lv in levels if not state[lv]["done"]]
         if not pending:
@@ -287,15 +298,34 @@ def tune(args):
         s = state[level]
         limit = s["hi"] if s["hi"] is not None else s["limit"]
         chosen[level] = limit if limit in s["games"] else max(s["games"])
-        write_level(workdir, level, level_data(designs[level], dict(limit=chosen[level], score=0, score1=1, score2=2)))
-    rows = run_lab(args.lab, levels, FINAL_SEEDS, ["expert"], workdir, args.jobs, TUNE_FIRST_INDEX)
-    beginners = [lv for lv in levels if lv in design.NOVICE_LEVELS]
-    if beginners:
-        rows += run_lab(args.lab, beginners, NOVICE_TUNE_SEEDS, ["novice"], workdir, args.jobs, TUNE_FIRST_INDEX)
-    expert, novice = by_level(rows, "expert"), by_level(rows, "novice")
+    # The chosen limits again, with more games: where the other targets are met
+    # less often than the aim, the limit grows a step until they are.
+    pending, measured = list(levels), {}
+    for _ in range(REFINE_ROUNDS):
+        for level in pending:
+            write_level(workdir, level, level_data(designs[level], dict(limit=chosen[level], score=0, score1=1, score2=2)))
+        rows = run_lab(args.lab, pending, FINAL_SEEDS, ["expert"], workdir, args.jobs, TUNE_FIRST_INDEX)
+        beginners = [lv for lv in pending if lv in design.NOVICE_LEVELS]
+        if beginners:
+            rows += run_lab(args.lab, beginners, NOVICE_TUNE_SEEDS, ["novice"], workdir, args.jobs, TUNE_FIRST_INDEX)
+        expert, novice = by_level(rows, "expert"), by_level(rows, "novice")
+        still = []
+        for level in pending:
+            measured[level] = (expert.get(level, []), novice.get(level, []))
+            entry, games = designs[level], expert.get(level, [])
+            rate = sum(g["others_met"] for g in games) / max(1, len(games))
+            low, high = SECONDS_RANGE if entry["timed"] else MOVES_RANGE
+            step = SECONDS_STEP if entry["timed"] else 1
+            if rate < entry["aim"] + REFINE_MARGIN and not entry.get("fixed_limit") and chosen[level] + step <= high:
+                chosen[level] += step
+                still.append(level)
+        pending = still
+        if not pending:
+            break
     for level in levels:
-        score, score1, score2 = thresholds(expert.get(level, []), novice.get(level, []), designs[level])
+        score, score1, score2 = thresholds(*measured[level], designs[level])
         tuning[level] = dict(limit=chosen[level], score=score, score1=score1, score2=score2)
+    shutil.rmtree(workdir, ignore_errors=True)
     save_tuning(tuning)
     write_all(tuning)
     log(f"tuned {len(levels)} levels in {time.time() - began:.0f} s")
@@ -370,7 +400,8 @@ def report(args):
         writer = csv.DictWriter(f, fieldnames=list(summary[0].keys()))
         writer.writeheader()
         writer.writerows(summary)
-    with open(out / "games.csv", "w", newline="") as f:
+    GAMES.parent.mkdir(parents=True, exist_ok=True)
+    with open(GAMES, "w", newline="") as f:
         writer = csv.DictWriter(f, fieldnames=["level", "player", "seed", "won", "score", "stars", "swipes", "taps",
                                                "seconds", "unmet"], extrasaction="ignore")
         writer.writeheader()
@@ -431,7 +462,8 @@ percentile) against the three star thresholds.
 
 ## Every level
 
-The table as CSV: `docs/levels/levels.csv`; every game: `docs/levels/games.csv`.
+The table as CSV: `docs/levels/levels.csv`; every game of the run lands in
+`build/level_lab_games.csv`.
 
 {markdown_table(summary)}
 ## Running it
@@ -488,6 +520,8 @@ def main():
     parser.add_argument("--levels", default="")
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--seeds", type=int, default=REPORT_SEEDS)
+    parser.add_argument("--thresholds-only", action="store_true",
+                        help="tune: keep the limits in tuning.json, search the score thresholds again")
     args = parser.parse_args()
     if args.command == "write":
         write_all(load_tuning())

@@ -62,7 +62,8 @@ def scores(rows, summary, path):
     for ax, (first, last) in zip(axes, [(1, 60), (61, 120)]):
         levels = [s["level"] for s in summary if first <= s["level"] <= last]
         data = [[r["score"] for r in rows if r["level"] == lv and r["player"] == "expert"] for lv in levels]
-        ax.boxplot(data, positions=levels, widths=0.6, whis=(10, 90), showfliers=False)
+        ax.boxplot(data, positions=levels, widths=0.6, whis=(10, 90), showfliers=False,
+                   medianprops={"color": "#1f77b4"}, manage_ticks=False)
         for key, colour, label in (("score", "#cd7f32", "one star (score target)"), ("score1", "#a0a0a0", "two stars"),
                                    ("score2", "#d4af37", "three stars")):
             values = []
@@ -72,7 +73,9 @@ def scores(rows, summary, path):
             ax.scatter(levels, values, marker="_", s=120, color=colour, label=label, zorder=4)
         ax.set_yscale("log")
         ax.set_xlim(first - 1, last + 1)
-        ax.set_xticks(range(first, last + 1, 5))
+        ticks = [first] + list(range(first + 4, last + 1, 5))
+        ax.set_xticks(ticks)
+        ax.set_xticklabels([str(t) for t in ticks])
         ax.set_ylabel("expert score")
         ax.legend(loc="upper left", fontsize=8, ncol=3)
     axes[1].set_xlabel("level")
