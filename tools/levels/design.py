@@ -18,6 +18,8 @@ HARDER_PER_GROUP = 0.008
 NOVICE_LEVELS = range(1, 6)
 NOVICE_AIM = 0.90
 EXPERT_AIM_ON_NOVICE_LEVELS = 0.98
+# The expert's win rate at least aimed for where something new first appears.
+INTRO_AIM = 0.85
 # Allowed distance between a measured win rate and its aim.
 BAND = 0.15
 
@@ -68,37 +70,36 @@ FIRST = {
     2: dict(mechanics=["colour"], alpha=(5, 0), target=dict(red=3)),
     3: dict(mechanics=["colour"], alpha=(5, 0), target=dict(blue=3, green=3)),
     4: dict(mechanics=["stone1"], alpha=(5, 0), board=dict(stone_1=cells((1, 2), (4, 2), (2, 4), (3, 4)))),
-    5: dict(mechanics=["stone2"], alpha=(5, 0),
-            board=dict(stone_2=cells((0, 3), (5, 3), (-1, 0), (-1, 0)))),
-    6: dict(mechanics=["stone3"], alpha=(5, 0), board=dict(stone_1=cells((1, 1), (4, 1)), stone_3=cells((2, 3), (3, 3)))),
+    5: dict(mechanics=["stone2"], alpha=(5, 0), board=dict(stone_2=cells((0, 3), (5, 3), (-1, 0), (-1, 0)))),
+    6: dict(mechanics=["white"], alpha=(5, 0), target=dict(white=1), board=dict(white_pig=1)),
     7: dict(mechanics=["fence", "colour"], alpha=(0, 0), target=dict(pink=9),
             board=dict(fence=cells((2, 5), (3, 5), (0, 3), (5, 3)))),
     8: dict(mechanics=["rope", "colour"], alpha=(5, 0), target=dict(red=8), board=dict(rope_pig=[{}, {}, {}])),
-    9: dict(mechanics=["chain", "colour"], alpha=(5, 0), target=dict(blue=8), board=dict(chain_pig=[{}, {}], rope_pig=[{}]),
-            score_cap=7500),
+    9: dict(mechanics=["colour", "stone1", "fence"], alpha=(5, 0), target=dict(blue=8, yellow=8),
+            board=dict(stone_1=cells((1, 1), (4, 1)), fence=cells((2, 5), (3, 5)))),
     10: dict(mechanics=["white"], alpha=(5, 0), target=dict(white=1), board=dict(white_pig=1)),
     11: dict(mechanics=["count", "colour"], alpha=(5, 0), target=dict(green=8), board=dict(count_pig=2)),
-    12: dict(mechanics=["combo"], alpha=(5, 0), target=dict(combo=3)),
-    13: dict(mechanics=["amount"], alpha=(5, 0), target=dict(amount_number=4, amount_color=2), score_cap=22000),
+    12: dict(mechanics=["chain", "colour"], alpha=(5, 0), target=dict(blue=8), board=dict(chain_pig=[{}, {}], rope_pig=[{}])),
+    13: dict(mechanics=["combo"], alpha=(5, 0), target=dict(combo=3)),
     14: dict(mechanics=["props1"], alpha=(5, 0), target=dict(props1=1)),
-    15: dict(mechanics=["timed"], alpha=(5, 0), timed=True, score_cap=15500),
-    16: dict(mechanics=["timed", "colour"], alpha=(2, 0), timed=True, target=dict(yellow=8, pink=8)),
+    15: dict(mechanics=["amount"], alpha=(5, 0), target=dict(amount_number=4, amount_color=2)),
+    16: dict(mechanics=["timed"], alpha=(2, 0), timed=True),
     17: dict(mechanics=["fence", "stone2", "stone1", "colour"], alpha=(5, 0), target=dict(red=8),
              board=dict(fence=cells((0, 4), (5, 4)), stone_2=cells((1, 4), (4, 4)), stone_1=cells((2, 1), (3, 1)))),
     18: dict(mechanics=["chain", "rope", "colour"], alpha=(5, 0), target=dict(blue=8, green=8),
              board=dict(chain_pig=[{}, {}], rope_pig=[{}, {}])),
     19: dict(mechanics=["white", "count"], alpha=(5, 0), target=dict(white=2), board=dict(white_pig=1, count_pig=3)),
-    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone3", "fence"], alpha=(3, 0), timed=True, min_limit=45,
+    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone2", "fence"], alpha=(3, 0), timed=True, min_limit=45, score_cap=8500,
              target=dict(amount_number=4, amount_color=1, combo=3),
-             board=dict(stone_1=cells((1, 2), (4, 2)), stone_3=cells((-1, 0),), fence=cells((0, 6), (5, 6)))),
+             board=dict(stone_1=cells((1, 2), (4, 2)), stone_2=cells((-1, 0),), fence=cells((0, 6), (5, 6)))),
 }
 
 # Openers of the later groups: something new (or a new size of something
 # known) shown alone on an easy level.
 OPENERS = {
-    21: ["stone2"],
+    21: ["stone3"],
     31: ["props1"],
-    41: ["stone3"],
+    41: ["stone2"],
     51: ["chain"],
     61: ["white"],
     71: ["count"],
@@ -219,4 +220,13 @@ def design(level):
 
 
 def all_designs():
-    return [design(level) for level in range(1, LEVELS + 1)]
+    designs = [design(level) for level in range(1, LEVELS + 1)]
+    # A level that brings something for the first time is an easy one.
+    seen = set()
+    for entry in designs:
+        new = set(entry["mechanics"]) - seen - {"score"}
+        if new:
+            entry["aim"] = max(entry["aim"], INTRO_AIM)
+            entry["introduces"] = sorted(new)
+        seen |= set(entry["mechanics"])
+    return designs
