@@ -361,12 +361,13 @@ def summarise(rows, entry_of):
 
 
 def markdown_table(summary):
-    head = ("| level | mechanics | limit | aim | expert win | novice win | expert score p10 / p50 / p90 | "
-            "expert stars ≥1/2/3 | in band |\n|---|---|---|---|---|---|---|---|---|\n")
+    head = ("| level | mechanics | limit | aim | expert win | novice win | used (expert / novice) | "
+            "expert score p10 / p50 / p90 | expert stars ≥1/2/3 | in band |\n|---|---|---|---|---|---|---|---|---|---|\n")
     body = ""
     for s in summary:
         body += (f"| {s['level']} | {s['mechanics']} | {s['limit']} {'s' if s['limit_kind'] == 'time' else 'moves'} | "
                  f"{s['aim']:.2f} | {s['expert_win']:.2f} | {s['novice_win']:.2f} | "
+                 f"{s['expert_used']:g} / {s['novice_used']:g} | "
                  f"{s['expert_score_p10']} / {s['expert_score_p50']} / {s['expert_score_p90']} | "
                  f"{s['expert_stars1']:.2f} / {s['expert_stars2']:.2f} / {s['expert_stars3']:.2f} | "
                  f"{'yes' if s['in_band'] else '**no**'} |\n")
@@ -383,6 +384,25 @@ def group_table(summary):
         mean = lambda key: sum(s[key] for s in group) / len(group)
         body += (f"| {first}–{first + design.GROUP - 1} | {mean('expert_win'):.2f} | {mean('novice_win'):.2f} | "
                  f"{mean('aim'):.2f} | {sum(not s['in_band'] for s in group)} |\n")
+    return head + body
+
+
+def place_table(summary):
+    """The win rates by place within a group of ten, for each map part: the shape of the curve."""
+    head = ("| place in the ten | " + " | ".join(str(p) for p in range(1, design.GROUP + 1)) + " |\n|---|" +
+            "---|" * design.GROUP + "\n")
+    body = ""
+    for name, first, last in (("part one (1–60)", 1, 60), ("part two (61–120)", 61, 120)):
+        for player in PLAYERS:
+            cells = []
+            for place in range(design.GROUP):
+                rates = [s[f"{player}_win"] for s in summary
+                         if first <= s["level"] <= last and (s["level"] - 1) % design.GROUP == place]
+                cells.append(f"{sum(rates) / len(rates):.2f}" if rates else "–")
+            body += f"| {name}, {player} | " + " | ".join(cells) + " |\n"
+        aims = [f"{sum(s['aim'] for s in summary if first <= s['level'] <= last and (s['level'] - 1) % design.GROUP == p) / 6:.2f}"
+                for p in range(design.GROUP)]
+        body += f"| {name}, aim | " + " | ".join(aims) + " |\n"
     return head + body
 
 
@@ -439,11 +459,18 @@ Each level was played with {seeds} seeds per player ({games} games). The limit
 of a level is the smallest that lets the expert meet the other targets a little
 more often than the aim; the one-star score is what a win then needs to hit the
 aim, the second star the expert's median score, the third its top tenth.
-Levels 1–5 aim at the novice instead (at least {design.NOVICE_AIM:.0%} won).
+Levels 1–5 aim at the novice instead (at least {design.NOVICE_AIM:.0%} won). A level
+where something appears for the first time aims at {design.INTRO_AIM:.0%} or more for
+the expert, whatever its place. A few of the first twenty keep their score target
+or length within reach of the simpler bot of the game's own tests
+(`score_cap`, `min_limit` in the design table).
 
 ## Win rates by group of ten
 
 {group_table(summary)}
+By place within the ten (mean over the six groups of each map part):
+
+{place_table(summary)}
 **{outside} of {len(summary)} levels** are outside their band (expert win rate
 more than {design.BAND:.2f} from the aim, or for levels 1–5 a novice win rate
 below {design.NOVICE_AIM:.0%}).
@@ -473,7 +500,9 @@ The table as CSV: `docs/levels/levels.csv`; every game of the run lands in
     tools/levels/levelgen.py tune --lab build/level_lab                    # search limits and thresholds
     tools/levels/levelgen.py record --lab build/level_lab                  # winning games for the tests
 
-This page took {wall:.0f} s of wall time on {jobs} processes.
+This page took {wall:.0f} s of wall time on {jobs} processes ({games} games); one
+game takes about 11 ms of one core (120 levels × 50 seeds × 2 players, 12000
+games, ran in 148 s on one core).
 """
     (DOCS / "levels.md").write_text(text)
 

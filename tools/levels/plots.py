@@ -37,15 +37,19 @@ def curve(summary, entry_of, path):
     top.legend(loc="lower left", ncol=5, fontsize=8)
     names = list(design.MECHANICS)
     for s in summary:
-        for name in entry_of[s["level"]]["mechanics"]:
-            marks.scatter(s["level"], names.index(name), s=14, color=MARK_COLOURS.get(name, "black"), marker="s")
+        entry = entry_of[s["level"]]
+        for name in entry["mechanics"]:
+            first = name in entry.get("introduces", [])
+            # A mechanic's first level gets a large outlined mark.
+            marks.scatter(s["level"], names.index(name), s=40 if first else 14, color=MARK_COLOURS.get(name, "black"),
+                          marker="s", edgecolors="black" if first else "none", linewidths=0.8)
     for first in range(1, design.LEVELS + 1, design.GROUP):
         marks.axvline(first - 0.5, color="#cccccc", lw=0.6)
     marks.set_yticks(range(len(names)))
     marks.set_yticklabels([design.MECHANICS[n] for n in names], fontsize=7)
     marks.set_ylim(-0.7, len(names) - 0.3)
     marks.invert_yaxis()
-    marks.set_xlabel("level")
+    marks.set_xlabel("level (large outlined mark: the mechanic's first level)")
     marks.set_xlim(0.5, design.LEVELS + 0.5)
     fig.suptitle("Difficulty curve: win rate per level and what each level brings")
     fig.tight_layout()
