@@ -2,6 +2,7 @@
 
 #include "tools/levels/Players.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace levellab {
@@ -120,11 +121,8 @@ bool parseRecording(const std::string& line, int& level, uint32_t& seed, std::ve
     size_t colon = item.find(':');
     if (colon == std::string::npos || item.size() < colon + 4) return false;
     TimedAction timed;
-    try {
-      timed.frame = std::stol(item.substr(0, colon));
-    } catch (...) {
-      return false;
-    }
+    auto [end, error] = std::from_chars(item.data(), item.data() + colon, timed.frame);
+    if (error != std::errc() || end != item.data() + colon || timed.frame < 0) return false;
     char kind = item[colon + 1];
     auto digit = [&](size_t at) { return item[at] >= '0' && item[at] <= '9' ? item[at] - '0' : -1; };
     timed.action.x = digit(colon + 2);

@@ -1,15 +1,17 @@
 #include "tools/levels/Players.h"
 
+#include "Pig.h"
 #include "PigContainer.h"
+#include "Props.h"
 
 #include <algorithm>
 
 namespace levellab {
 namespace {
 
-constexpr int kFirstBoosterTag = 8;
-constexpr int kLastBoosterTag = 10;
-constexpr int kWhiteTag = 6;
+constexpr int kFirstBoosterTag = Props::kTagBase + Props::kSquare;
+constexpr int kLastBoosterTag = Props::kTagBase + Props::kCross;
+constexpr int kWhiteTag = Pig::kWhite;
 
 // The beginner's habits (out of 100).
 constexpr unsigned kNoviceTapsBooster = 50;
@@ -36,6 +38,8 @@ constexpr double kRepeatPenalty = 6.0;
 constexpr size_t kBoosterForSize = 7;
 constexpr size_t kBoosterForMatchedFifth = 4;
 
+/// How far the white pigs are from the bottom row, in swipes of the plan
+/// "alpha piece below the pig, then the pig down a row".
 int whiteDistance(const Snapshot& board) {
   int ax = -1, ay = kRows;
   for (int x = 0; x < kColumns; ++x) {

@@ -36,6 +36,8 @@ class Sandbox {
 
   /// True when the piece in (x, y) of `board` may slide in `direction`: the
   /// alpha piece lies that way with no gap, edge or fixed piece before it.
+  /// Only for boards that exist in the sandbox alone: on the running board
+  /// the game's own `LabGame::movable` decides.
   static bool canSlide(const Snapshot& board, int x, int y, int direction);
   /// The swipes toward the alpha piece along its row and column that may slide.
   static std::vector<Action> swipes(const Snapshot& board);
