@@ -164,7 +164,7 @@ def later_board(level, mechanics):
     for name in mechanics:
         if name == "colour":
             for colour in rng.sample(COLOURS, 1 + (size >= 4) + (group >= 8 and size >= 7)):
-                target[colour] = 8 + group // 2 + size // 2
+                target[colour] = 9 + group + size // 2
         elif name in ("stone1", "stone2", "stone3"):
             hits = int(name[-1])
             n = 2 + (size + group) // 4
@@ -176,10 +176,10 @@ def later_board(level, mechanics):
             board["fence"] = place(2 + 2 * (size >= 5))
         elif name == "rope":
             board["rope_pig"] = [{} for _ in range(2 + size // 3)]
-            target.setdefault(rng.choice(COLOURS), 7 + group // 2)
+            target.setdefault(rng.choice(COLOURS), 9 + group + size // 2)
         elif name == "chain":
             board["chain_pig"] = [{} for _ in range(1 + size // 3 + (opener and group >= 5))]
-            target.setdefault(rng.choice(COLOURS), 7 + group // 2)
+            target.setdefault(rng.choice(COLOURS), 9 + group + size // 2)
         elif name == "white":
             board["white_pig"] = 1
             # A second white pig only where nothing stands in its way down.
@@ -188,7 +188,7 @@ def later_board(level, mechanics):
         elif name == "count":
             board["count_pig"] = 2 + size // 3 + (opener and group >= 6) * 2
         elif name == "combo":
-            target["combo"] = 3 + (size >= 5 or group >= 6)
+            target["combo"] = 4 + (group >= 3) + (size >= 6 and group >= 7)
         elif name == "amount":
             target["amount_number"] = 5 if (group >= 9 and size >= 6 and "timed" not in mechanics) else 4
             target["amount_color"] = rng.randint(1, 5)

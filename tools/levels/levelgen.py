@@ -448,7 +448,7 @@ The level lab (`build/level_lab`, built with the game) plays each level headless
 through the real game layer and touch path with two players:
 
 - the **novice** taps a booster piece half the time one is there, and otherwise
-  swipes at random among the legal swipes, three times in four among those that
+  swipes at random among the legal swipes, nine times in ten among those that
   clear something; it looks at a still board for 1.5 s before acting;
 - the **expert** looks two swipes ahead on a scratch board (the board's own line
   shift, run search and gravity on stand-in pieces), weighs what the level still
@@ -496,9 +496,9 @@ The table as CSV: `docs/levels/levels.csv`; every game of the run lands in
 ## Running it
 
     cmake --build build --target level_lab
-    tools/levels/levelgen.py report --lab build/level_lab --seeds {seeds}   # this page
-    tools/levels/levelgen.py tune --lab build/level_lab                    # search limits and thresholds
-    tools/levels/levelgen.py record --lab build/level_lab                  # winning games for the tests
+    python3 tools/levels/levelgen.py report --lab build/level_lab --seeds {seeds}   # this page
+    python3 tools/levels/levelgen.py tune --lab build/level_lab                    # limits and thresholds
+    python3 tools/levels/levelgen.py record --lab build/level_lab                  # winning games for the tests
 
 This page took {wall:.0f} s of wall time on {jobs} processes ({games} games); one
 game takes about 11 ms of one core (120 levels × 50 seeds × 2 players, 12000
