@@ -38,7 +38,8 @@ class Director {
   void replaceScene(Scene* scene);
   /// Puts `scene` on top; the running scene exits without clean-up.
   void pushScene(Scene* scene);
-  /// Cleans up the top scene and enters the one below again; popping the last scene ends.
+  /// Cleans up the top scene and enters the one below again; popping the last scene ends
+  /// unless a scene is replaced or pushed in its place before the frame's scene change.
   void popScene();
   /// Stops everything and drops the scenes (at the end of the frame).
   void end();
@@ -100,6 +101,9 @@ class Director {
  private:
   Director();
   void setNextScene();
+  void takePlaceOfPoppedScene(Scene* scene);
+  /// Makes `scene` the one entered at the frame's scene change (retains it).
+  void setPendingScene(Scene* scene, bool cleanUpRunning);
 
   Scheduler scheduler_;
   ActionManager actionManager_;
