@@ -11,8 +11,5 @@ engine::Scene* GameLoseLayer::scene() {
 
 bool GameLoseLayer::init() {
   // The screen is pushed over the level: take it off, then start the level afresh.
-  return initWithTitle("GameLoseLayer", "try again", [] {
-    ScreenFlow::pop();
-    StandInScreen::playCurrentLevel();
-  });
+  return initWithTitle("GameLoseLayer", "try again", [] { ScreenFlow::popAndReplaceWith(Screen::kLevel); });
 }

@@ -45,6 +45,8 @@ class Director {
   void end();
   Scene* getRunningScene() const { return runningScene_; }
   size_t sceneStackDepth() const { return sceneStack_.size(); }
+  /// True from a replace, push, pop or end until the frame's scene change has made it.
+  bool hasPendingSceneChange() const { return nextScene_ != nullptr || pendingEnd_; }
   /// True after `end` has taken effect (the host should close).
   bool hasEnded() const { return ended_; }
 
