@@ -50,8 +50,6 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::writeFirstRunDefaults() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   if (store.getBoolForKey("rl_data_file")) return;
-  store.setBoolForKey("rl_data_file", true);
-  store.flush();
   store.setIntegerForKey("level", 1);
   store.setIntegerForKey("current_level", 1);
   store.setIntegerForKey("coin", kFirstRunCoins);
@@ -59,6 +57,10 @@ void GameApplication::writeFirstRunDefaults() {
   store.setBoolForKey("music", true);
   store.setBoolForKey("first", true);
   store.setBoolForKey("week_0", false);
+  // The marker and the values it vouches for reach the disk in one save: a
+  // launch killed before it finds no marker and writes the defaults again.
+  store.setBoolForKey("rl_data_file", true);
+  store.flush();
   engine::log("init data file......");
 }
 
