@@ -256,21 +256,7 @@ bool GameMode1::loadLevel() {
   levelNumber_ = LevelFile::currentLevel();
   levelFileName_ = LevelFile::nameFor(levelNumber_);
   level_ = LevelFile::load(levelNumber_);
-  if (!level_.isDictionary()) {
-    engine::logProblem(levelFileName_ + ": the level cannot be played: the file is missing or not a dictionary");
-    return false;
-  }
-  std::string missing = LevelFile::missingRequiredKey(level_);
-  if (!missing.empty()) {
-    engine::logProblem(levelFileName_ + ": the level cannot be played: it lacks the key \"" + missing + "\"");
-    return false;
-  }
-  const engine::Value& alpha = level_.at("alpha");
-  if (!PigContainer::isOnBoard(alpha.at("x").asInt(), alpha.at("y").asInt())) {
-    engine::logProblem(levelFileName_ + ": the level cannot be played: \"alpha\" is not a cell of the board");
-    return false;
-  }
-  return true;
+  return LevelFile::isPlayable(level_, levelFileName_);
 }
 
 void GameMode1::takeTarget() {
