@@ -115,6 +115,8 @@ void ControlServer::runFrame() {
 
 std::string ControlServer::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // The JSON reader stops at a NUL byte as if the text ended there; the request is the whole line.
+  if (line.find('\0') != std::string_view::npos) return dumpLine(fail("the line is not JSON: it holds a NUL byte"));
   Json request = Json::parse(line.begin(), line.end(), nullptr, false);
   if (request.is_discarded()) return dumpLine(fail("the line is not JSON"));
   if (!request.is_object()) return dumpLine(fail("a request is a JSON object"));

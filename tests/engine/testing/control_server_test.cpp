@@ -131,6 +131,25 @@ TEST_F(ControlServerTest, BadLinesAnswerAnErrorAndTheSessionGoesOn) {
   EXPECT_EQ(ask(R"({"op":"step","seconds":0.5})")["ok"], true);
 }
 
+TEST_F(ControlServerTest, TheWholeLineIsTheRequestNulBytesIncluded) {
+  using namespace std::string_literals;
+  const std::string lines[] = {
+      "{\"op\":\"events\"}\0garbage"s,
+      "{\"op\":\"events\"} garbage"s,
+      "{\"op\":\"events\"}\0"s,
+      "\0{\"op\":\"events\"}"s,
+      "{\"op\":\"step\",\"seconds\":1}\0{\"op\":\"quit\"}"s,
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(json(line).dump(-1, ' ', true));
+    json answer = ask(line);
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_TRUE(answer["error"].is_string());
+  }
+  EXPECT_EQ(server_.time(), 0.0);
+  EXPECT_FALSE(server_.quitRequested());
+}
+
 TEST_F(ControlServerTest, StepRunsWholeFramesAndMovesTheClockWithThem) {
   json answer = ask(R"({"op":"step","seconds":0.5})");
   EXPECT_EQ(answer, json({{"ok", true}, {"time", 0.5}}));
