@@ -231,6 +231,15 @@ TEST_F(ControlServerTest, StoreSetsAndGetsEachType) {
   EXPECT_FLOAT_EQ(engine::KeyValueStore::shared().getFloatForKey("best"), 3.0f);
 }
 
+TEST_F(ControlServerTest, AStoreKeyTheFileCannotKeepIsRefused) {
+  json answer = ask(R"({"op":"store","set":"a\u0001b","type":"int","value":1})");
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_NE(answer["error"].get<std::string>().find("control character"), std::string::npos) << answer;
+  EXPECT_EQ(ask(R"({"op":"store","get":"a\u0001b","type":"int"})")["value"], 0);
+  ASSERT_EQ(problems_.size(), 1u);
+  EXPECT_NE(problems_[0].find("a\\x01b"), std::string::npos) << problems_[0];
+}
+
 TEST_F(ControlServerTest, EventsAreTakenOnceInTheirOrder) {
   engine::EventLog::shared().record({"sound", {{"name", "touch.mp3"}}});
   engine::EventLog::shared().record({"host", {{"call", "share"}, {"text", "hi"}}});
