@@ -109,7 +109,10 @@ TEST(KeyValueStore, EveryKeyStaysDistinctThroughASaveAndALoad) {
       "b"s,
       "a\x02"
       "b"s,
-      "\x1f"s, "nul\0inside"s, "esc\x1b[0m"s};
+      "\x1f"s,
+      "nul\0inside"s,
+      "esc\x1b[0m"s,
+      "\xEF\xBF\xBF"s};
   const std::string kept[] = {"plain",
                               "tab\there",
                               "line\nfeed",
@@ -141,6 +144,34 @@ TEST(KeyValueStore, EveryKeyStaysDistinctThroughASaveAndALoad) {
   for (const std::string& key : refused) EXPECT_FALSE(store.hasKey(key)) << engine::printable(key);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   EXPECT_TRUE(engine::xmlTextProblem(*engine::FileUtils::readFileAt(storeFile(dir))).empty());
+}
+
+TEST(KeyValueStore, AKeyThatIsNotUtf8IsRefusedSoTheFileStaysXml) {
+  ProblemLog log;
+  TempDir dir;
+  const char* refused[] = {
+      "\xFF",               // never a UTF-8 byte
+      "latin1 caf\xE9",     // a lone lead byte
+      "cut \xE4\xB8",       // a sequence cut short
+      "\xC0\x80",           // an overlong NUL
+      "\xED\xA0\x80",       // a surrogate
+      "\xF4\x90\x80\x80",   // beyond U+10FFFF
+      "\x80 continuation",  // a continuation byte with no lead
+  };
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(dir.path()));
+  for (const char* key : refused) {
+    SCOPED_TRACE(engine::printable(key));
+    log.lines.clear();
+    EXPECT_FALSE(store.setBoolForKey(key, true));
+    EXPECT_FALSE(store.hasKey(key));
+    EXPECT_TRUE(log.exactlyOneNaming("not valid UTF-8"));
+    EXPECT_EQ(log.lines[0].find('\x80'), std::string::npos) << "the log line itself is text";
+  }
+  EXPECT_TRUE(store.setBoolForKey("\xF0\x9F\x90\xB7 \xE4\xB8\xAD", true)) << "four- and three-byte characters are fine";
+  store.flush();
+  std::string file = *engine::FileUtils::readFileAt(storeFile(dir));
+  EXPECT_EQ(engine::xmlTextProblem(file), "");
 }
 
 TEST(KeyValueStore, AKeyInTheFileThatIsNotAStoreKeyIsIgnoredByName) {
