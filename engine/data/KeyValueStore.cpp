@@ -279,6 +279,13 @@ bool KeyValueStore::setFloatForKey(std::string_view key, float value) { return s
 
 bool KeyValueStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
+std::vector<std::string> KeyValueStore::keys() const {
+  std::vector<std::string> all;
+  all.reserve(values_.size());
+  for (const auto& entry : values_) all.push_back(entry.first);
+  return all;
+}
+
 void KeyValueStore::flush() {
   if (open_ && unsaved_) save();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +64,8 @@ class KeyValueStore {
   /// itself, distinct from every other.
   static std::string keyProblem(std::string_view key);
   bool hasKey(std::string_view key) const;
+  /// Every key held, in order (for tools and tests that compare whole stores).
+  std::vector<std::string> keys() const;
 
   /// Saves now when anything is unsaved.
   void flush();
