@@ -36,7 +36,8 @@ NOT_IN_PLAY_TAGS = {333, 888, 999, 9999}
 NOT_IN_PLAY_CLASSES = {"PauseLayer", "RetryLayer"}
 ON_POINT_TOLERANCE = 0.5
 DESIGN_WIDTH, DESIGN_HEIGHT = 320.0, 569.0  # the default 720x1280 frame
-ANSWER_TIMEOUT_SECONDS = 120.0
+FRAME_WIDTH = 720.0
+ANSWER_TIMEOUT_SECONDS = float(os.environ.get("MONKEY_TIMEOUT", "120"))
 # A board is at rest once its pieces have not moved over STILL_CHECKS steps in a row
 # (a clear leaves the board still for a moment before the refill falls).
 SETTLE_STEP_SECONDS = 0.5
@@ -206,8 +207,27 @@ def board_swipe(rng):
     return start, [start[0] + dx * reach, start[1] + dy * reach]
 
 
-def random_event(rng):
-    """One request of the monkey's repertoire."""
+def buttons_of(tree):
+    """The design points of every menu item on the running scene (window pixels scaled back to points)."""
+    points = []
+
+    def walk(node):
+        if node["class"].startswith("MenuItem") and node.get("visible", True):
+            points.append([node["world"][0] * DESIGN_WIDTH / FRAME_WIDTH, node["world"][1] * DESIGN_WIDTH / FRAME_WIDTH])
+        for child in node.get("children", []):
+            walk(child)
+
+    walk(tree.get("root", {"class": "", "children": []}))
+    return points
+
+
+def random_event(rng, buttons):
+    """One request of the monkey's repertoire; `buttons` are points worth pressing."""
+    if buttons and rng.random() < 0.08:
+        x, y = rng.choice(buttons)
+        press = [{"op": "touch", "phase": "began", "x": x, "y": y}, {"op": "touch", "phase": "ended", "x": x, "y": y}]
+        # Often twice in one frame: two fingers, or a double tap.
+        return press + press if rng.random() < 0.5 else press + [{"op": "step", "seconds": 1 / 60}]
     roll = rng.random()
     if roll < 0.30:
         start, end = board_swipe(rng)
@@ -263,9 +283,10 @@ def run_one(exe, seed, target, events, scratch):
             game.close()
             shutil.rmtree(data_dir, ignore_errors=True)
             return 0, [], True  # not built yet, or not a screen of its own
+        buttons = buttons_of(game.ask({"op": "tree"}))
         while sent < events:
             for _ in range(rng.randint(8, 40)):
-                for request in random_event(rng):
+                for request in random_event(rng, buttons):
                     answer = game.ask(request)
                     if request["op"] not in ("app",) and answer.get("ok") is not True:
                         failures.append("%s refused: %s" % (json.dumps(request), answer.get("error")))
@@ -274,6 +295,7 @@ def run_one(exe, seed, target, events, scratch):
             if not tree.get("ok"):
                 failures.append("the tree request failed")
             STATS["scenes"].add(tree.get("scene"))
+            buttons = buttons_of(tree)
             problem = check_board(game)
             if problem:
                 failures.append("after %d events: %s" % (sent, problem))
