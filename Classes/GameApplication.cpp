@@ -54,8 +54,6 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::writeFirstRunDefaults() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   if (store.getBoolForKey(keys::kFirstRunDone)) return;
-  store.setBoolForKey(keys::kFirstRunDone, true);
-  store.flush();
   store.setIntegerForKey(keys::kLevel, 1);
   store.setIntegerForKey(keys::kCurrentLevel, 1);
   store.setIntegerForKey(keys::kCoin, kFirstRunCoins);
@@ -63,6 +61,10 @@ void GameApplication::writeFirstRunDefaults() {
   store.setBoolForKey(keys::kMusic, true);
   store.setBoolForKey(keys::kFirst, true);
   store.setBoolForKey(keys::kWeek0, false);
+  // The marker and the values it vouches for reach the disk in one save: a
+  // launch killed before it finds no marker and writes the defaults again.
+  store.setBoolForKey(keys::kFirstRunDone, true);
+  store.flush();
   engine::log("init data file......");
 }
 

@@ -17,9 +17,13 @@ class LevelFile {
   static int currentLevel();
   /// The first of "mode", "alpha", "target" that `level` lacks, or empty when it has them all.
   static std::string missingRequiredKey(const engine::Value& level);
-  /// Why `level` (a level file's root) cannot be played, or empty when it can.
-  /// Every check of a level file before play is here.
+  /// Why `level` (a level file's root) cannot be played, or empty when it can:
+  /// not a dictionary; a required key missing; "mode" not a dictionary or setting
+  /// no limit (neither "time" nor "move" above 0: the level would never end);
+  /// "alpha" off the board. Every check of a level file before play is here.
   static std::string unplayableBecause(const engine::Value& level);
   /// The same for the file of level `level`, naming the file.
   static std::string unplayableBecause(int level);
+  /// True when `level` can be played; otherwise logs one line naming `fileName` and the fault.
+  static bool isPlayable(const engine::Value& level, const std::string& fileName);
 };

@@ -123,7 +123,11 @@ engine::Layer* ScreenFlow::makeOverlay(Overlay overlay) {
   return layer;
 }
 
+bool ScreenFlow::isLeaving() { return engine::Director::shared().hasPendingSceneChange(); }
+
 bool ScreenFlow::replaceWith(Screen screen, float fadeSeconds) {
+  // Checked before building: building a screen is not free of effects (a level takes the target).
+  if (isLeaving()) return false;
   engine::Scene* next = build(screen);
   if (!next) return false;
   engine::Director& director = engine::Director::shared();
@@ -136,13 +140,28 @@ bool ScreenFlow::replaceWith(Screen screen, float fadeSeconds) {
 }
 
 bool ScreenFlow::push(Screen screen) {
+  if (isLeaving()) return false;
   engine::Scene* next = build(screen);
   if (!next) return false;
   engine::Director::shared().pushScene(next);
   return true;
 }
 
-void ScreenFlow::pop() { engine::Director::shared().popScene(); }
+bool ScreenFlow::pop() {
+  if (isLeaving()) return false;
+  engine::Director::shared().popScene();
+  return true;
+}
+
+bool ScreenFlow::popAndReplaceWith(Screen screen) {
+  if (isLeaving()) return false;
+  engine::Scene* next = build(screen);
+  if (!next) return false;
+  engine::Director& director = engine::Director::shared();
+  director.popScene();
+  director.replaceScene(next);
+  return true;
+}
 
 std::optional<Screen> ScreenFlow::screenNamed(std::string_view name) {
   for (const ScreenEntry& entry : kScreens) {

@@ -47,13 +47,23 @@ class ScreenFlow {
   /// The layer of `overlay`, for the caller to add; null when it cannot be built.
   static engine::Layer* makeOverlay(Overlay overlay);
 
+  // A screen leaves once: the changes below are refused (false, nothing built,
+  // nothing logged) while a change asked for earlier has not happened yet, which
+  // is the rest of the frame. So a second finger or a double tap on a button that
+  // leaves its screen does nothing.
+
   /// Replaces the running scene with `screen`, through a fade of `fadeSeconds`
-  /// through black when above 0. False when the screen cannot be built.
+  /// through black when above 0. False when the screen cannot be built or a change is pending.
   static bool replaceWith(Screen screen, float fadeSeconds = 0);
   /// Puts `screen` on top of the running scene, which stays alive underneath.
   static bool push(Screen screen);
   /// Takes the top scene off and enters the one below again.
-  static void pop();
+  static bool pop();
+  /// Takes the top scene off and replaces the one below with `screen`, as one
+  /// change (a screen pushed over a game that leads to a fresh game).
+  static bool popAndReplaceWith(Screen screen);
+  /// True while a scene change asked for this frame has not happened yet.
+  static bool isLeaving();
 
   /// The screen or overlay whose class is `name` ("MapScene", "PauseLayer").
   static std::optional<Screen> screenNamed(std::string_view name);

@@ -12,6 +12,8 @@ packages=(
   default-jdk-headless
   # the pictures of the levels' difficulty report
   python3-matplotlib
+  # libFuzzer for the fuzz targets
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build (LeakSanitizer on).
+# AddressSanitizer + UndefinedBehaviorSanitizer build (LeakSanitizer on), then
+# each fuzz target for a short while.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -33,5 +34,17 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSNOUTDASH_SANITIZE=ON -DSNOUTDASH_BENCH=OFF
+
+echo "== fuzz build =="
+# Each fuzz target runs briefly from its committed seeds (scripts/fuzz.sh runs them longer).
+fuzz_seconds="${SNOUTDASH_FUZZ_SECONDS:-20}"
+for target in plist_fuzz store_fuzz control_fuzz; do
+  if FUZZ_BUILD_DIR="$root/build-fuzz" "$root/scripts/fuzz.sh" "$fuzz_seconds" "$target"; then
+    passed=$((passed + 1))
+  else
+    echo "fuzz target $target failed"
+    failed=$((failed + 1))
+  fi
+done
 
 echo "total: $passed passed, $failed failed"

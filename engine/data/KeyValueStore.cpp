@@ -5,6 +5,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/PlistReader.h"
 #include "engine/data/Value.h"
+#include "engine/data/XmlText.h"
 
 #include <bit>
 #include <cerrno>
@@ -151,6 +152,10 @@ void KeyValueStore::load() {
   }
 
   for (const auto& [key, value] : root.asValueMap()) {
+    if (std::string problem = keyProblem(key); !problem.empty()) {
+      problems.add("key \"" + printable(key) + "\" ignored: " + problem);
+      continue;
+    }
     Stored stored;
     switch (value.type()) {
       case Value::Type::Bool:
@@ -210,7 +215,13 @@ const KeyValueStore::Stored* KeyValueStore::find(std::string_view key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-void KeyValueStore::set(std::string_view key, Stored value) {
+std::string KeyValueStore::keyProblem(std::string_view key) { return xmlTextProblem(key); }
+
+bool KeyValueStore::set(std::string_view key, Stored value) {
+  if (std::string problem = keyProblem(key); !problem.empty()) {
+    logProblem("store: key \"" + printable(key) + "\" refused: " + problem);
+    return false;
+  }
   auto it = values_.find(key);
   if (it != values_.end()) {
     // Compare floats by their bits so that storing NaN again is no change.
@@ -225,13 +236,14 @@ void KeyValueStore::set(std::string_view key, Stored value) {
                       }
                     },
                     it->second);
-    if (same) return;
+    if (same) return true;
     it->second = value;
   } else {
     values_.emplace(std::string(key), value);
   }
   unsaved_ = true;
   changedSinceTry_ = true;
+  return true;
 }
 
 bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) const {
@@ -261,11 +273,18 @@ float KeyValueStore::getFloatForKey(std::string_view key, float defaultValue) co
   return std::visit([](auto v) { return static_cast<float>(v); }, *stored);
 }
 
-void KeyValueStore::setBoolForKey(std::string_view key, bool value) { set(key, value); }
-void KeyValueStore::setIntegerForKey(std::string_view key, int32_t value) { set(key, value); }
-void KeyValueStore::setFloatForKey(std::string_view key, float value) { set(key, value); }
+bool KeyValueStore::setBoolForKey(std::string_view key, bool value) { return set(key, value); }
+bool KeyValueStore::setIntegerForKey(std::string_view key, int32_t value) { return set(key, value); }
+bool KeyValueStore::setFloatForKey(std::string_view key, float value) { return set(key, value); }
 
 bool KeyValueStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+std::vector<std::string> KeyValueStore::keys() const {
+  std::vector<std::string> all;
+  all.reserve(values_.size());
+  for (const auto& entry : values_) all.push_back(entry.first);
+  return all;
+}
 
 void KeyValueStore::flush() {
   if (open_ && unsaved_) save();

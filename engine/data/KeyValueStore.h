@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -53,10 +54,18 @@ class KeyValueStore {
   int32_t getIntegerForKey(std::string_view key, int32_t defaultValue = 0) const;
   float getFloatForKey(std::string_view key, float defaultValue = 0.0f) const;
   /// Sets a value (and its type); setting the value a key already has changes nothing.
-  void setBoolForKey(std::string_view key, bool value);
-  void setIntegerForKey(std::string_view key, int32_t value);
-  void setFloatForKey(std::string_view key, float value);
+  /// A key that the file could not keep as it is (see `keyProblem`) is refused with
+  /// a log line: false, and nothing changes.
+  bool setBoolForKey(std::string_view key, bool value);
+  bool setIntegerForKey(std::string_view key, int32_t value);
+  bool setFloatForKey(std::string_view key, float value);
+  /// Why `key` cannot be a store key, or "" when it can. The file is XML, so a
+  /// key must be text that XML holds as it is: every key then reads back as
+  /// itself, distinct from every other.
+  static std::string keyProblem(std::string_view key);
   bool hasKey(std::string_view key) const;
+  /// Every key held, in order (for tools and tests that compare whole stores).
+  std::vector<std::string> keys() const;
 
   /// Saves now when anything is unsaved.
   void flush();
@@ -73,7 +82,7 @@ class KeyValueStore {
   using Stored = std::variant<bool, int32_t, float>;
 
   const Stored* find(std::string_view key) const;
-  void set(std::string_view key, Stored value);
+  bool set(std::string_view key, Stored value);
   void load();
   void moveAside(std::string& outcome);
   void save();

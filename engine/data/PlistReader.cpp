@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileProblems.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -183,38 +184,6 @@ class Converter {
   bool tooDeep_ = false;
 };
 
-void appendEscaped(std::string& out, std::string_view text) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      // XML readers turn a raw CR into LF; the reference keeps it.
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\t':
-      case '\n':
-        out += c;
-        break;
-      default:
-        // XML 1.0 cannot hold the other control characters at all.
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += kReplacement;
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
 void writeValue(std::string& out, const Value& value, int depth) {
   std::string indent(static_cast<size_t>(depth), '\t');
   out += indent;
@@ -233,7 +202,7 @@ void writeValue(std::string& out, const Value& value, int depth) {
       break;
     case Value::Type::String:
       out += "<string>";
-      appendEscaped(out, value.asString());
+      appendXmlText(out, value.asString());
       out += "</string>\n";
       break;
     case Value::Type::Array:
@@ -253,7 +222,7 @@ void writeValue(std::string& out, const Value& value, int depth) {
       out += "<dict>\n";
       for (const auto& [key, element] : value.asValueMap()) {
         out += indent + "\t<key>";
-        appendEscaped(out, key);
+        appendXmlText(out, key);
         out += "</key>\n";
         writeValue(out, element, depth + 1);
       }

@@ -48,8 +48,9 @@ Value parsePlist(std::string_view xml, FileProblems& problems);
 // Writing.
 
 /// The value as an XML property-list document. Null, which property lists
-/// cannot hold, is written as an empty string; control characters other than
-/// tab, newline and carriage return, which XML cannot hold, as U+FFFD.
+/// cannot hold, is written as an empty string; text that XML cannot hold
+/// (control characters other than tab, newline and carriage return, bytes
+/// that are not UTF-8) as U+FFFD, so the document is always well-formed.
 std::string toPlistXml(const Value& value);
 /// Writes `toPlistXml(value)` to the file at `path`, replacing it. Returns
 /// false and logs one problem line when the file cannot be written.

@@ -43,7 +43,7 @@ Director::Director() {
 
 void Director::runWithScene(Scene* scene) {
   if (!assertReport(scene != nullptr, "runWithScene with a null scene")) return;
-  if (runningScene_) {
+  if (runningScene_ || !sceneStack_.empty()) {
     replaceScene(scene);
     return;
   }
@@ -59,31 +59,49 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!assertReport(scene != nullptr, "replaceScene with a null scene")) return;
-  if (sceneStack_.empty()) {
+  if (!runningScene_ && sceneStack_.empty()) {
     runWithScene(scene);
+    return;
+  }
+  if (sceneStack_.empty()) {
+    takePlaceOfPoppedScene(scene);
     return;
   }
   scene->retain();
   sceneStack_.back()->release();
   sceneStack_.back() = scene;
-  scene->retain();
-  if (nextScene_) nextScene_->release();
-  nextScene_ = scene;
-  sendCleanupToScene_ = true;
+  setPendingScene(scene, true);
 }
 
 void Director::pushScene(Scene* scene) {
   if (!assertReport(scene != nullptr, "pushScene with a null scene")) return;
-  if (sceneStack_.empty()) {
+  if (!runningScene_ && sceneStack_.empty()) {
     runWithScene(scene);
+    return;
+  }
+  if (sceneStack_.empty()) {
+    takePlaceOfPoppedScene(scene);
     return;
   }
   scene->retain();
   sceneStack_.push_back(scene);
+  setPendingScene(scene, false);
+}
+
+void Director::takePlaceOfPoppedScene(Scene* scene) {
+  // The last scene was popped this frame and still runs: the new scene becomes
+  // the only one on the stack, and the end that the empty stack asked for is off.
+  scene->retain();
+  sceneStack_.push_back(scene);
+  pendingEnd_ = false;
+  setPendingScene(scene, true);
+}
+
+void Director::setPendingScene(Scene* scene, bool cleanUpRunning) {
   scene->retain();
   if (nextScene_) nextScene_->release();
   nextScene_ = scene;
-  sendCleanupToScene_ = false;
+  sendCleanupToScene_ = cleanUpRunning;
 }
 
 void Director::popScene() {
@@ -94,11 +112,7 @@ void Director::popScene() {
     end();
     return;
   }
-  Scene* below = sceneStack_.back();
-  below->retain();
-  if (nextScene_) nextScene_->release();
-  nextScene_ = below;
-  sendCleanupToScene_ = true;
+  setPendingScene(sceneStack_.back(), true);
 }
 
 void Director::end() { pendingEnd_ = true; }

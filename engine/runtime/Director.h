@@ -38,12 +38,15 @@ class Director {
   void replaceScene(Scene* scene);
   /// Puts `scene` on top; the running scene exits without clean-up.
   void pushScene(Scene* scene);
-  /// Cleans up the top scene and enters the one below again; popping the last scene ends.
+  /// Cleans up the top scene and enters the one below again; popping the last scene ends
+  /// unless a scene is replaced or pushed in its place before the frame's scene change.
   void popScene();
   /// Stops everything and drops the scenes (at the end of the frame).
   void end();
   Scene* getRunningScene() const { return runningScene_; }
   size_t sceneStackDepth() const { return sceneStack_.size(); }
+  /// True from a replace, push, pop or end until the frame's scene change has made it.
+  bool hasPendingSceneChange() const { return nextScene_ != nullptr || pendingEnd_; }
   /// True after `end` has taken effect (the host should close).
   bool hasEnded() const { return ended_; }
 
@@ -100,6 +103,9 @@ class Director {
  private:
   Director();
   void setNextScene();
+  void takePlaceOfPoppedScene(Scene* scene);
+  /// Makes `scene` the one entered at the frame's scene change (retains it).
+  void setPendingScene(Scene* scene, bool cleanUpRunning);
 
   Scheduler scheduler_;
   ActionManager actionManager_;

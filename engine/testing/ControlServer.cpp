@@ -115,6 +115,8 @@ void ControlServer::runFrame() {
 
 std::string ControlServer::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // The JSON reader stops at a NUL byte as if the text ended there; the request is the whole line.
+  if (line.find('\0') != std::string_view::npos) return dumpLine(fail("the line is not JSON: it holds a NUL byte"));
   Json request = Json::parse(line.begin(), line.end(), nullptr, false);
   if (request.is_discarded()) return dumpLine(fail("the line is not JSON"));
   if (!request.is_object()) return dumpLine(fail("a request is a JSON object"));
@@ -249,19 +251,21 @@ ControlServer::Json ControlServer::store(const Json& request) {
 
   const Json* value = field(request, "value");
   if (!value) return fail("store set needs a \"value\"");
+  bool stored = false;
   if (*type == "bool") {
     if (!value->is_boolean()) return fail("store set of a bool needs true or false");
-    kv.setBoolForKey(key, value->get<bool>());
+    stored = kv.setBoolForKey(key, value->get<bool>());
   } else if (*type == "int") {
     auto number = intValue(*value);
     if (!number) return fail("store set of an int needs a 32-bit integer");
-    kv.setIntegerForKey(key, *number);
+    stored = kv.setIntegerForKey(key, *number);
   } else {
     if (!value->is_number() || std::fabs(value->get<double>()) > std::numeric_limits<float>::max()) {
       return fail("store set of a float needs a number within the float range");
     }
-    kv.setFloatForKey(key, static_cast<float>(value->get<double>()));
+    stored = kv.setFloatForKey(key, static_cast<float>(value->get<double>()));
   }
+  if (!stored) return fail("the store refuses the key: " + KeyValueStore::keyProblem(key));
   return ok();
 }
 

@@ -43,6 +43,23 @@ TEST_F(AppShellTest, FirstLaunchWritesTheDefaults) {
   EXPECT_EQ(director().getRunningScene()->mainLayer()->className(), "Loading");
 }
 
+TEST_F(AppShellTest, TheFirstRunMarkerReachesTheDiskOnlyWithTheValuesItVouchesFor) {
+  int savesBefore = store().saveCount();
+  launch(3);
+  // What a launch killed now, before its first frame ends, leaves on the disk.
+  engine::KeyValueStore disk;
+  ASSERT_TRUE(disk.open(dataDir_.string()));
+  ASSERT_TRUE(disk.getBoolForKey("rl_data_file"));
+  EXPECT_EQ(disk.getIntegerForKey("level"), 1);
+  EXPECT_EQ(disk.getIntegerForKey("current_level"), 1);
+  EXPECT_EQ(disk.getIntegerForKey("coin"), 10);
+  EXPECT_TRUE(disk.getBoolForKey("sound"));
+  EXPECT_TRUE(disk.getBoolForKey("music"));
+  EXPECT_TRUE(disk.getBoolForKey("first"));
+  EXPECT_TRUE(disk.hasKey("week_0"));
+  EXPECT_EQ(store().saveCount() - savesBefore, 1) << "one save holds the marker and the values";
+}
+
 TEST_F(AppShellTest, LaterLaunchesKeepProgressAndResetTheAdSpacing) {
   launch(3);
   store().setIntegerForKey("coin", 37);

@@ -146,6 +146,7 @@ TEST_F(SettingLayerTest, TheTutorialIsPushedOverTheSettings) {
 TEST_F(SettingLayerTest, TheBackKeyAndTheBackButtonLeadToTheMainMenu) {
   for (bool key : {true, false}) {
     SCOPED_TRACE(key ? "back key" : "back button");
+    director().reset();
     problems_.clear();
     open();
     if (key) {

@@ -3,6 +3,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/PlistReader.h"
 #include "engine/data/Value.h"
+#include "engine/data/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,95 @@ TEST(KeyValueStore, ValuesSurviveAcrossInstancesWithTheirTypes) {
   EXPECT_EQ(file["offset"].type(), Value::Type::Real);
   EXPECT_NE(engine::FileUtils::readFileAt(store.filePath())->find("<real>0.1</real>"), std::string::npos);
   EXPECT_TRUE(log.lines.empty());
+}
+
+// Keys that differ only where XML could not hold them would come back as one
+// key, or as a third; such keys are refused, and every other key stays itself.
+TEST(KeyValueStore, EveryKeyStaysDistinctThroughASaveAndALoad) {
+  using namespace std::string_literals;
+  ProblemLog log;
+  TempDir dir;
+  const std::string refused[] = {
+      "a\x01"
+      "b"s,
+      "a\x02"
+      "b"s,
+      "\x1f"s,
+      "nul\0inside"s,
+      "esc\x1b[0m"s,
+      "\xEF\xBF\xBF"s};
+  const std::string kept[] = {"plain",
+                              "tab\there",
+                              "line\nfeed",
+                              "cr\rhere",
+                              "<&> \"'",
+                              "\xC3\xA9\xE4\xB8\xAD",
+                              " ",
+                              "",
+                              "a\xEF\xBF\xBD"
+                              "b"};
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    for (const std::string& key : refused) {
+      SCOPED_TRACE(engine::printable(key));
+      log.lines.clear();
+      store.setIntegerForKey(key, 1);
+      EXPECT_FALSE(store.hasKey(key));
+      EXPECT_TRUE(log.exactlyOneNaming("refused"));
+    }
+    log.lines.clear();
+    int n = 0;
+    for (const std::string& key : kept) EXPECT_TRUE(store.setIntegerForKey(key, ++n)) << engine::printable(key);
+  }
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(dir.path()));
+  int n = 0;
+  for (const std::string& key : kept) EXPECT_EQ(store.getIntegerForKey(key), ++n) << engine::printable(key);
+  for (const std::string& key : refused) EXPECT_FALSE(store.hasKey(key)) << engine::printable(key);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(engine::xmlTextProblem(*engine::FileUtils::readFileAt(storeFile(dir))).empty());
+}
+
+TEST(KeyValueStore, AKeyThatIsNotUtf8IsRefusedSoTheFileStaysXml) {
+  ProblemLog log;
+  TempDir dir;
+  const char* refused[] = {
+      "\xFF",               // never a UTF-8 byte
+      "latin1 caf\xE9",     // a lone lead byte
+      "cut \xE4\xB8",       // a sequence cut short
+      "\xC0\x80",           // an overlong NUL
+      "\xED\xA0\x80",       // a surrogate
+      "\xF4\x90\x80\x80",   // beyond U+10FFFF
+      "\x80 continuation",  // a continuation byte with no lead
+  };
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(dir.path()));
+  for (const char* key : refused) {
+    SCOPED_TRACE(engine::printable(key));
+    log.lines.clear();
+    EXPECT_FALSE(store.setBoolForKey(key, true));
+    EXPECT_FALSE(store.hasKey(key));
+    EXPECT_TRUE(log.exactlyOneNaming("not valid UTF-8"));
+    EXPECT_EQ(log.lines[0].find('\x80'), std::string::npos) << "the log line itself is text";
+  }
+  EXPECT_TRUE(store.setBoolForKey("\xF0\x9F\x90\xB7 \xE4\xB8\xAD", true)) << "four- and three-byte characters are fine";
+  store.flush();
+  std::string file = *engine::FileUtils::readFileAt(storeFile(dir));
+  EXPECT_EQ(engine::xmlTextProblem(file), "");
+}
+
+TEST(KeyValueStore, AKeyInTheFileThatIsNotAStoreKeyIsIgnoredByName) {
+  ProblemLog log;
+  TempDir dir;
+  dir.write(KeyValueStore::kFileName,
+            "<plist><dict><key>coin</key><integer>7</integer>"
+            "<key>bad&#1;key</key><integer>8</integer></dict></plist>");
+  KeyValueStore store;
+  store.open(dir.path());
+  EXPECT_EQ(store.getIntegerForKey("coin"), 7);
+  EXPECT_FALSE(store.hasKey("bad\x01key"));
+  EXPECT_TRUE(log.exactlyOneNaming("bad\\x01key"));
 }
 
 TEST(KeyValueStore, ConvertsAValueReadAsAnotherType) {

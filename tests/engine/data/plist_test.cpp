@@ -2,6 +2,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/PlistReader.h"
 #include "engine/data/Value.h"
+#include "engine/data/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,17 @@ TEST(PlistWriter, RoundTripsEveryValueKind) {
   expected["nothing"] = Value("");
   expected["controls"] = Value("tab\tline\ncr\rbell\uFFFD <&> \"quoted\" 'single'");
   EXPECT_EQ(back, Value(expected));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(PlistWriter, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  ProblemLog log;
+  ValueMap map;
+  map["caf\xE9"] = Value(std::string("\xFF\xFE half \xE4\xB8 end"));
+  std::string xml = engine::toPlistXml(Value(map));
+  EXPECT_EQ(engine::xmlTextProblem(xml), "") << "any XML reader can read it";
+  Value back = engine::parsePlistString(xml, "replaced.plist");
+  EXPECT_EQ(back, Value(ValueMap{{"caf\uFFFD", Value("\uFFFD\uFFFD half \uFFFD end")}}));
   EXPECT_TRUE(log.lines.empty());
 }
 

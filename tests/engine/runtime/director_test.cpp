@@ -12,6 +12,7 @@
 
 namespace {
 
+using engine::Director;
 using engine::Node;
 using engine::Scene;
 using testing_support::EngineTest;
@@ -175,6 +176,37 @@ TEST_F(DirectorTest, PoppingTheLastSceneEnds) {
   EXPECT_TRUE(director().hasEnded());
   EXPECT_EQ(director().getRunningScene(), nullptr);
   EXPECT_EQ(take(), (Journal{"a:exit", "a:cleanup"}));
+}
+
+// A screen that takes itself off and asks for the next one, twice in a frame
+// (two fingers on its button): the stack is empty while the popped scene still runs.
+TEST_F(DirectorTest, AScenePutOnTheStackAfterTheLastWasPoppedTakesItsPlace) {
+  const struct {
+    const char* label;
+    void (Director::*put)(Scene*);
+  } cases[] = {
+      {"replace", &Director::replaceScene},
+      {"push", &Director::pushScene},
+      {"run", &Director::runWithScene},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    director().reset();
+    runLayer(probe("a"));
+    take();
+    director().popScene();
+    (director().*c.put)(sceneWith(probe("b")));
+    EXPECT_EQ(director().sceneStackDepth(), 1u);
+    frame();
+    EXPECT_FALSE(director().hasEnded()) << "the new scene cancels the end that the empty stack asked for";
+    EXPECT_EQ(take(), (Journal{"a:exit", "a:cleanup", "b:enter"}));
+    EXPECT_EQ(director().sceneStackDepth(), 1u);
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    director().popScene();
+    frame();
+    EXPECT_TRUE(director().hasEnded()) << "popping the one scene left still ends";
+    take();
+  }
 }
 
 TEST_F(DirectorTest, EndDropsEverythingAtTheEndOfTheFrame) {

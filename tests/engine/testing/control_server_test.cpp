@@ -131,6 +131,25 @@ TEST_F(ControlServerTest, BadLinesAnswerAnErrorAndTheSessionGoesOn) {
   EXPECT_EQ(ask(R"({"op":"step","seconds":0.5})")["ok"], true);
 }
 
+TEST_F(ControlServerTest, TheWholeLineIsTheRequestNulBytesIncluded) {
+  using namespace std::string_literals;
+  const std::string lines[] = {
+      "{\"op\":\"events\"}\0garbage"s,
+      "{\"op\":\"events\"} garbage"s,
+      "{\"op\":\"events\"}\0"s,
+      "\0{\"op\":\"events\"}"s,
+      "{\"op\":\"step\",\"seconds\":1}\0{\"op\":\"quit\"}"s,
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(json(line).dump(-1, ' ', true));
+    json answer = ask(line);
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_TRUE(answer["error"].is_string());
+  }
+  EXPECT_EQ(server_.time(), 0.0);
+  EXPECT_FALSE(server_.quitRequested());
+}
+
 TEST_F(ControlServerTest, StepRunsWholeFramesAndMovesTheClockWithThem) {
   json answer = ask(R"({"op":"step","seconds":0.5})");
   EXPECT_EQ(answer, json({{"ok", true}, {"time", 0.5}}));
@@ -210,6 +229,15 @@ TEST_F(ControlServerTest, StoreSetsAndGetsEachType) {
   // A float whole number is a float; an int accepts a whole number only.
   expectOk(R"({"op":"store","set":"best","type":"float","value":3})");
   EXPECT_FLOAT_EQ(engine::KeyValueStore::shared().getFloatForKey("best"), 3.0f);
+}
+
+TEST_F(ControlServerTest, AStoreKeyTheFileCannotKeepIsRefused) {
+  json answer = ask(R"({"op":"store","set":"a\u0001b","type":"int","value":1})");
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_NE(answer["error"].get<std::string>().find("control character"), std::string::npos) << answer;
+  EXPECT_EQ(ask(R"({"op":"store","get":"a\u0001b","type":"int"})")["value"], 0);
+  ASSERT_EQ(problems_.size(), 1u);
+  EXPECT_NE(problems_[0].find("a\\x01b"), std::string::npos) << problems_[0];
 }
 
 TEST_F(ControlServerTest, EventsAreTakenOnceInTheirOrder) {
