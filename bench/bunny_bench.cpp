@@ -12,7 +12,8 @@
 // plain SDL's, the heap allocations of a steady frame (counted by a replaced
 // global operator new) and the time a director reset takes to tear the scene
 // down. The software renderer is always measured; a window is measured too
-// when a display is there (`--no-window` skips it).
+// when a display is there (`--no-window` skips it; `--engine-only` measures
+// the engine alone).
 
 #include "AllocationCounter.h"
 #include "engine/action/Actions.h"
@@ -302,9 +303,10 @@ SDL_Texture* pictureFor(SDL_Renderer* renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool window = true;
+  bool window = true, drawing = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-window") == 0) window = false;
+    if (std::strcmp(argv[i], "--engine-only") == 0) drawing = window = false;
   }
   engine::setLogToStderr(false);
   engine::Director& director = engine::Director::shared();
@@ -316,6 +318,7 @@ int main(int argc, char** argv) {
 
   Target none;
   runTarget(none, true);
+  if (!drawing) return 0;
 
   Target software;
   software.name = "software renderer (SDL_CreateSoftwareRenderer on a surface)";

@@ -25,7 +25,9 @@ namespace engine {
   }
 
 class Action;
+class ActionManager;
 class Renderer;
+struct ActionEntry;
 class Touch;
 
 /// What the scene inspector shows of a node beyond the common properties.
@@ -94,7 +96,10 @@ class Node : public Ref {
   const Vec2& getAnchorPoint() const { return anchorPoint_; }
   Vec2 getAnchorPointInPoints() const;
   /// Layers and scenes place their origin, not their anchor, at their position.
-  void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+  void ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+  }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
   virtual void setContentSize(const Size& size);
@@ -110,13 +115,22 @@ class Node : public Ref {
   }
   /// The x scale (the scale when both are equal).
   float getScale() const { return scaleX_; }
-  virtual void setScaleX(float scaleX) { scaleX_ = scaleX; }
-  virtual void setScaleY(float scaleY) { scaleY_ = scaleY; }
+  virtual void setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+  }
+  virtual void setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+  }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
 
   /// Rotation in degrees, clockwise.
-  void setRotation(float degrees) { rotation_ = degrees; }
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+  }
   float getRotation() const { return rotation_; }
 
   /// 0 (transparent) .. 255 (opaque); the node's own, children keep theirs
@@ -142,7 +156,9 @@ class Node : public Ref {
   // --- Geometry ---------------------------------------------------------
   /// The node's rectangle in its parent's space.
   Rect boundingBox() const;
-  AffineTransform nodeToParentTransform() const;
+  /// Node space to the parent's; computed again only after the position,
+  /// anchor, size, scale or rotation changed.
+  const AffineTransform& nodeToParentTransform() const;
   AffineTransform nodeToWorldTransform() const;
   AffineTransform worldToNodeTransform() const;
   Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -227,6 +243,7 @@ class Node : public Ref {
   }
 
  private:
+  friend class ActionManager;
   void detachChild(Node* child, size_t index, bool cleanup);
   void insertChild(Node* child, int zOrder);
 
@@ -248,8 +265,18 @@ class Node : public Ref {
   bool cascadeOpacity_ = false;
   bool ignoreAnchor_ = false;
   bool running_ = false;
+  bool hasSchedules_ = false;  // ever scheduled: only then has the scheduler anything to drop
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;
+  ActionEntry* actionEntry_ = nullptr;  // this node's running actions, owned by the action manager
+  // The transform to the parent, and the last world transform drawn with the
+  // parent's world transform it came from: a still node under a still parent
+  // reuses both.
+  mutable AffineTransform transform_;
+  mutable bool transformDirty_ = true;
+  AffineTransform world_;
+  AffineTransform worldParent_;
+  bool worldValid_ = false;
 };
 
 }  // namespace engine
