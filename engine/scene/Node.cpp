@@ -280,7 +280,7 @@ void Node::schedule(ScheduleCallback callback, const std::string& key, float int
   Scheduler& scheduler = Director::shared().scheduler();
   hasSchedules_ = true;
   scheduler.schedule(std::move(callback), this, key, interval, repeat, delay);
-  if (!running_) scheduler.pauseTarget(this);
+  if (!running_ || schedulesPaused_) scheduler.pauseTarget(this);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, const std::string& key, float delay) {
@@ -299,12 +299,9 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::unscheduleAllSelectors() {
   Scheduler& scheduler = Director::shared().scheduler();
-  // A node that never scheduled has at most a pause to forget.
-  if (hasSchedules_) {
-    scheduler.unscheduleAllForTarget(this);
-  } else {
-    scheduler.resumeTarget(this);
-  }
+  // The scheduler forgets the pause along with the schedules.
+  schedulesPaused_ = false;
+  if (hasSchedules_) scheduler.unscheduleAllForTarget(this);
 }
 
 // --- Actions -----------------------------------------------------------------
@@ -331,13 +328,15 @@ size_t Node::numberOfRunningActions() const {
 
 void Node::pauseSchedulerAndActions() {
   Director& director = Director::shared();
-  director.scheduler().pauseTarget(this);
+  schedulesPaused_ = true;
+  if (hasSchedules_) director.scheduler().pauseTarget(this);
   director.actionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
   Director& director = Director::shared();
-  director.scheduler().resumeTarget(this);
+  schedulesPaused_ = false;
+  if (hasSchedules_) director.scheduler().resumeTarget(this);
   director.actionManager().resumeTarget(this);
 }
 

@@ -265,7 +265,9 @@ class Node : public Ref {
   bool cascadeOpacity_ = false;
   bool ignoreAnchor_ = false;
   bool running_ = false;
-  bool hasSchedules_ = false;  // ever scheduled: only then has the scheduler anything to drop
+  // Ever scheduled: only then has the scheduler anything to pause, resume or drop.
+  bool hasSchedules_ = false;
+  bool schedulesPaused_ = false;
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;
   ActionEntry* actionEntry_ = nullptr;  // this node's running actions, owned by the action manager
