@@ -190,7 +190,12 @@ void drawPlain(Target& target, const std::vector<PlainQuad>& quads) {
   SDL_RenderClear(r);
   for (const PlainQuad& q : quads) {
     SDL_Texture* texture = q.label ? target.labelText : target.picture;
-    if (texture) SDL_RenderCopyExF(r, texture, nullptr, &q.target, q.angle, nullptr, SDL_FLIP_NONE);
+    if (!texture) continue;
+    if (q.angle == 0) {
+      SDL_RenderCopyF(r, texture, nullptr, &q.target);
+    } else {
+      SDL_RenderCopyExF(r, texture, nullptr, &q.target, q.angle, nullptr, SDL_FLIP_NONE);
+    }
   }
   SDL_RenderFlush(r);
 }
