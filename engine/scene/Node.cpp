@@ -11,7 +11,9 @@
 #include <cxxabi.h>
 #include <memory>
 #include <numbers>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -51,12 +53,17 @@ Node::~Node() {
 bool Node::init() { return true; }
 
 std::string Node::className() const {
+  // Demangled once per class: inspection asks for every node's.
+  static auto* names = new std::unordered_map<std::type_index, std::string>();
+  auto [it, inserted] = names->try_emplace(std::type_index(typeid(*this)));
+  if (!inserted) return it->second;
   const char* mangled = typeid(*this).name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+  it->second = colon == std::string::npos ? name : name.substr(colon + 2);
+  return it->second;
 }
 
 // --- Tree --------------------------------------------------------------------
