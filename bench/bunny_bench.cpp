@@ -13,7 +13,7 @@
 // global operator new) and the time a director reset takes to tear the scene
 // down. The software renderer is always measured; a window is measured too
 // when a display is there (`--no-window` skips it; `--engine-only` measures
-// the engine alone).
+// the engine alone; `--sprites N` one count only).
 
 #include "AllocationCounter.h"
 #include "engine/action/Actions.h"
@@ -45,7 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kCounts[] = {1000, 10000, 50000};
+const std::vector<int> kCounts = {1000, 10000, 50000};
 // The frame is the design area at one pixel per point, so that 50,000 sprites
 // stay a fill the software renderer gets through.
 constexpr int kFrameWidth = 320;
@@ -267,14 +267,14 @@ double measureReset() {
   return secondsSince(start) * kMillisPerSecond;
 }
 
-void runTarget(Target& target, bool engineOnly) {
+void runTarget(Target& target, bool engineOnly, const std::vector<int>& counts) {
   std::printf("\n%s\n", engineOnly ? "engine alone (null renderer)" : target.name);
   if (engineOnly) {
     std::printf("%8s %12s %10s %12s\n", "sprites", "us/sprite", "allocs", "reset ms");
   } else {
     std::printf("%8s %12s %12s %8s %10s\n", "sprites", "engine+sdl", "plain sdl", "ratio", "allocs");
   }
-  for (int count : kCounts) {
+  for (int count : counts) {
     Figures figures;
     runBunnyScene(count);
     if (engineOnly) {
@@ -309,9 +309,11 @@ SDL_Texture* pictureFor(SDL_Renderer* renderer) {
 
 int main(int argc, char** argv) {
   bool window = true, drawing = true;
+  std::vector<int> counts = kCounts;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-window") == 0) window = false;
     if (std::strcmp(argv[i], "--engine-only") == 0) drawing = window = false;
+    if (std::strcmp(argv[i], "--sprites") == 0 && i + 1 < argc) counts = {std::max(1, std::atoi(argv[++i]))};
   }
   engine::setLogToStderr(false);
   engine::Director& director = engine::Director::shared();
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
   auto fonts = std::make_shared<desktop::FontLibrary>();
 
   Target none;
-  runTarget(none, true);
+  runTarget(none, true, counts);
   if (!drawing) return 0;
 
   Target software;
@@ -331,7 +333,7 @@ int main(int argc, char** argv) {
   software.renderer = software.surface ? SDL_CreateSoftwareRenderer(software.surface) : nullptr;
   if (prepare(software, fonts)) {
     software.picture = pictureFor(software.renderer);
-    runTarget(software, false);
+    runTarget(software, false, counts);
   }
   release(software);
 
@@ -346,7 +348,7 @@ int main(int argc, char** argv) {
     shown.name = name.c_str();
     if (prepare(shown, fonts)) {
       shown.picture = pictureFor(shown.renderer);
-      runTarget(shown, false);
+      runTarget(shown, false, counts);
     }
     release(shown);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

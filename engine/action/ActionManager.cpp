@@ -5,44 +5,31 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
-
-/// The actions of one node, kept where the node points to them, so that a
-/// frame steps them without looking the node up.
-struct ActionEntry {
-  static constexpr size_t kNoSlot = std::numeric_limits<size_t>::max();
-
-  Node* target = nullptr;         // retained; null once dropped
-  std::vector<Action*> actions;   // retained; null places while stepping removed them
-  size_t live = 0;                // actions not null
-  size_t slot = 0;                // place in the frame order
-  size_t borrowedSlot = kNoSlot;  // an old place it runs at this frame (see droppedThisFrame_)
-  int stepping = 0;               // > 0 while the frame walks `actions`
-  bool paused = false;
-};
 
 namespace {
 
 // Dropped places are swept out once they are this many and half of the order.
 constexpr size_t kFewestSlotsToSweep = 64;
+// Entries are made in blocks, so that those a frame walks in turn lie side by side.
+constexpr size_t kEntriesPerBlock = 256;
 
 }  // namespace
 
-ActionManager::~ActionManager() {
-  removeAllActions();
-  for (ActionEntry* entry : spare_) delete entry;
-  for (ActionEntry* entry : retired_) delete entry;
-}
+ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionEntry* ActionManager::makeEntry(Node* target, bool paused) {
   ActionEntry* entry = nullptr;
-  if (spare_.empty()) {
-    entry = new ActionEntry();
-  } else {
+  if (!spare_.empty()) {
     entry = spare_.back();
     spare_.pop_back();
+  } else {
+    if (blocks_.empty() || usedInLastBlock_ == kEntriesPerBlock) {
+      blocks_.push_back(std::make_unique<ActionEntry[]>(kEntriesPerBlock));
+      usedInLastBlock_ = 0;
+    }
+    entry = &blocks_.back()[usedInLastBlock_++];
   }
   entry->target = target;
   entry->paused = paused;

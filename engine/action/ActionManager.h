@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,20 @@ namespace engine {
 
 class Action;
 class Node;
-struct ActionEntry;
+
+/// The actions of one node, kept where the node points to them, so that a
+/// frame steps them without looking the node up.
+struct ActionEntry {
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+  Node* target = nullptr;         // retained; null once dropped
+  std::vector<Action*> actions;   // retained; null places while stepping removed them
+  size_t live = 0;                // actions not null
+  size_t slot = 0;                // place in the frame order
+  size_t borrowedSlot = kNoSlot;  // an old place it runs at this frame (see ActionManager::droppedThisFrame_)
+  int stepping = 0;               // > 0 while the frame walks `actions`
+  bool paused = false;
+};
 
 /// Runs the actions of every node, once per frame.
 ///
@@ -61,6 +75,8 @@ class ActionManager {
 
   std::vector<Slot> order_;
   size_t droppedSlots_ = 0;
+  std::vector<std::unique_ptr<ActionEntry[]>> blocks_;  // every entry lives in one
+  size_t usedInLastBlock_ = 0;
   std::vector<ActionEntry*> spare_;    // entries kept for reuse, with their storage
   std::vector<ActionEntry*> retired_;  // dropped during `update`, reused after it
   // Nodes dropped during this `update`, with their slot: a node that gets new
