@@ -77,7 +77,7 @@ void ActionManager::dropEntry(ActionEntry& entry) {
 }
 
 void ActionManager::compactOrder() {
-  if (updating_ || droppedSlots_ < kFewestSlotsToSweep || droppedSlots_ * 2 < order_.size()) return;
+  if (updating_ || walkingOrder_ || droppedSlots_ < kFewestSlotsToSweep || droppedSlots_ * 2 < order_.size()) return;
   size_t kept = 0;
   for (const Slot& slot : order_) {
     if (!slot.entry) continue;
@@ -120,6 +120,7 @@ bool ActionManager::removeFrom(ActionEntry& entry, Action* action) {
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
+  // Stops at the first removal, before any sweep can move the places.
   for (size_t i = 0; i < order_.size(); ++i) {
     if (ActionEntry* entry = order_[i].entry; entry && entry->slot == i && removeFrom(*entry, action)) return;
   }
@@ -149,8 +150,15 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+  // The places must stay where they are while this walk goes over them.
+  bool outer = !walkingOrder_;
+  walkingOrder_ = true;
   for (size_t i = 0; i < order_.size(); ++i) {
     if (ActionEntry* entry = order_[i].entry; entry && entry->slot == i) removeAllActionsFromTarget(entry->target);
+  }
+  if (outer) {
+    walkingOrder_ = false;
+    compactOrder();
   }
 }
 

@@ -84,6 +84,7 @@ class ActionManager {
   std::vector<std::pair<Node*, size_t>> droppedThisFrame_;
   size_t cursor_ = 0;
   bool updating_ = false;
+  bool walkingOrder_ = false;  // removeAllActions is going over `order_`: no sweep
 };
 
 }  // namespace engine
