@@ -247,38 +247,44 @@ class Node : public Ref {
   void detachChild(Node* child, size_t index, bool cleanup);
   void insertChild(Node* child, int zOrder);
 
-  std::vector<Node*> children_;        // retained, in order of arrival
-  std::vector<Node*> sortedChildren_;  // draw order, rebuilt when dirty
-  bool sortDirty_ = false;
-  Node* parent_ = nullptr;
-  int tag_ = kInvalidTag;
-  int zOrder_ = 0;
-  unsigned orderOfArrival_ = 0;
+  // Laid out by use: what a frame's actions change and its walk reads first
+  // shares the first cache line with the object's header, then the tree, then
+  // the transforms; a frame over many nodes waits on memory less.
+  mutable bool transformDirty_ = true;
+  bool visible_ = true;
+  bool cascadeOpacity_ = false;
+  bool worldValid_ = false;
   Vec2 position_;
-  Vec2 anchorPoint_;
-  Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
   uint8_t opacity_ = 255;
   Color3B color_;
-  bool visible_ = true;
-  bool cascadeOpacity_ = false;
+  Vec2 anchorPoint_;
+  Size contentSize_;
   bool ignoreAnchor_ = false;
+  bool sortDirty_ = false;
   bool running_ = false;
   // Ever scheduled: only then has the scheduler anything to pause, resume or drop.
   bool hasSchedules_ = false;
   bool schedulesPaused_ = false;
-  void* userData_ = nullptr;
-  Ref* userObject_ = nullptr;
+
+  std::vector<Node*> children_;        // retained, in order of arrival
+  std::vector<Node*> sortedChildren_;  // draw order, rebuilt when dirty
+  Node* parent_ = nullptr;
   ActionEntry* actionEntry_ = nullptr;  // this node's running actions, owned by the action manager
+
   // The transform to the parent, and the last world transform drawn with the
   // parent's world transform it came from: a still node under a still parent
   // reuses both.
   mutable AffineTransform transform_;
-  mutable bool transformDirty_ = true;
   AffineTransform world_;
   AffineTransform worldParent_;
-  bool worldValid_ = false;
+
+  int tag_ = kInvalidTag;
+  int zOrder_ = 0;
+  unsigned orderOfArrival_ = 0;
+  void* userData_ = nullptr;
+  Ref* userObject_ = nullptr;
 };
 
 }  // namespace engine
