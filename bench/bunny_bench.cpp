@@ -8,7 +8,7 @@
 //   engine+sdl   the same frame drawn through our SDL renderer;
 //   plain sdl    the quads of that frame drawn by hand with plain SDL calls on
 //                the same SDL renderer.
-// It prints microseconds per sprite-frame, the ratio of the engine's drawing to
+// It prints microseconds (of processor time) per sprite-frame, the ratio of the engine's drawing to
 // plain SDL's, the heap allocations of a steady frame (counted by a replaced
 // global operator new) and the time a director reset takes to tear the scene
 // down. The software renderer is always measured; a window is measured too
@@ -31,10 +31,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -42,7 +42,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Times are the process's processor time, not the wall clock: on a shared
+// machine a benchmark that is put aside for other work would otherwise count
+// the wait. The window's renderer may draw on threads of its own; their time
+// counts too.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+};
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::vector<int> kCounts = {1000, 10000, 50000};
@@ -85,7 +96,7 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) { return Clock::now() - start; }
 
 /// Builds the scene and makes it the running one.
 void runBunnyScene(int count) {
