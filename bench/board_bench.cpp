@@ -1,7 +1,9 @@
 // The board engine's cost, headless: one move resolved until the board is
 // still (slide, clears, cascades, refill), as engine work per simulated
-// second; and a whole 20-move level played by a simple bot, wall time.
+// second, with the heap allocations of its frames; and a whole 20-move level
+// played by the level bot of the tests (clearing moves, set-ups), wall time.
 
+#include "AllocationCounter.h"
 #include "GameMode1.h"
 #include "Pig.h"
 #include "PigContainer.h"
@@ -13,9 +15,11 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "game/level_bot.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -30,7 +34,6 @@ constexpr int kBenchLevel = 990;
 constexpr int kEndlessMoves = 1000000;
 constexpr int kBotLevelMoves = 20;
 constexpr float kMoveLimitSeconds = 60.0f;
-constexpr float kLevelLimitSeconds = 600.0f;
 constexpr int kDirections[] = {Pig::kRight, Pig::kLeft, Pig::kUp, Pig::kDown};
 constexpr double kMillisecondsPerSecond = 1000.0;
 
@@ -132,7 +135,7 @@ struct Swipe {
   bool makesRun = false;
 };
 
-/// The bot: a valid swipe that makes a run, else any valid swipe.
+/// A valid swipe that makes a run, else any valid swipe.
 Swipe chooseSwipe(GameMode1& layer) {
   const PigContainer& board = *layer.getBoard();
   Tags tags = tagsOf(board);
@@ -151,11 +154,26 @@ Swipe chooseSwipe(GameMode1& layer) {
   return any;
 }
 
+/// Heap allocations of the frames of the moves: how many frames made none,
+/// and the most one frame made.
+struct FrameAllocations {
+  long frames = 0;
+  long quiet = 0;
+  unsigned long most = 0;
+  void add(unsigned long count) {
+    ++frames;
+    quiet += count == 0;
+    most = std::max(most, count);
+  }
+};
+
 /// Runs frames until the input lock opens; returns the simulated seconds.
-double runUntilStill(GameMode1& layer) {
+double runUntilStill(GameMode1& layer, FrameAllocations& allocations) {
   double simulated = 0;
   while (layer.isBusy() && simulated < kMoveLimitSeconds) {
+    unsigned long before = bench::allocationCount();
     engine::Director::shared().mainLoop(kFrame);
+    allocations.add(bench::allocationCount() - before);
     simulated += kFrame;
   }
   return simulated;
@@ -168,6 +186,7 @@ void BM_MoveToSettledBoard(benchmark::State& state) {
   double simulated = 0;
   double working = 0;
   int clears = 0;
+  FrameAllocations allocations;
   for (auto _ : state) {
     Swipe swipe = chooseSwipe(*layer);
     if (!swipe.makesRun) {
@@ -181,36 +200,41 @@ void BM_MoveToSettledBoard(benchmark::State& state) {
     }
     auto begin = std::chrono::steady_clock::now();
     layer->adjudgePigPoint(swipe.pig, swipe.direction);
-    simulated += runUntilStill(*layer);
+    simulated += runUntilStill(*layer, allocations);
     working += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     clears += swipe.makesRun;
   }
   state.counters["sim_s_per_move"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
   state.counters["work_ms_per_sim_s"] = simulated > 0 ? working * kMillisecondsPerSecond / simulated : 0;
   state.counters["clearing_moves"] = clears;
+  // A frame of a cascade allocates only when the game starts something new in it.
+  state.counters["frames_without_allocation_pct"] =
+      allocations.frames > 0 ? 100.0 * static_cast<double>(allocations.quiet) / static_cast<double>(allocations.frames)
+                             : 0;
+  state.counters["most_allocations_in_a_frame"] = static_cast<double>(allocations.most);
 }
 BENCHMARK(BM_MoveToSettledBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_BotPlaysATwentyMoveLevel(benchmark::State& state) {
   Stage stage;
   stage.useLevel(kBotLevelMoves);
+  // No pause before each move: the bot acts as soon as the board is still.
+  testing_support::LevelBot bot(0.0);
   double simulated = 0;
+  long moves = 0, score = 0;
+  uint32_t seed = 1;
   for (auto _ : state) {
-    GameMode1* layer = stage.play();
-    engine::Scene* scene = engine::Director::shared().getRunningScene();
-    double t = 0;
-    // Until the level is judged: the won screen replaces it or the continue offer covers it.
-    while (engine::Director::shared().getRunningScene() == scene && t < kLevelLimitSeconds) {
-      if (!layer->isBusy() && layer->getMovesLeft() > 0) {
-        Swipe swipe = chooseSwipe(*layer);
-        if (swipe.pig) layer->adjudgePigPoint(swipe.pig, swipe.direction);
-      }
-      engine::Director::shared().mainLoop(kFrame);
-      t += kFrame;
-    }
-    simulated += t;
+    testing_support::LevelOutcome outcome = bot.play(kBenchLevel, seed++);
+    simulated += outcome.seconds;
+    moves += outcome.movesUsed;
+    score += outcome.score;
   }
   state.counters["sim_s_per_level"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+  state.counters["moves_per_level"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+  // Every cleared pig scores: a bot that never clears would show 0 here.
+  state.counters["score_per_level"] =
+      benchmark::Counter(static_cast<double>(score), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BotPlaysATwentyMoveLevel)->Unit(benchmark::kMillisecond);
 

@@ -7,9 +7,7 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
-
-void Ref::release() {
+void Ref::releaseLast() {
   if (!assertReport(referenceCount_ > 0, "release of an object with no owner")) return;
   if (--referenceCount_ == 0) delete this;
 }

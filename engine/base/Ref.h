@@ -16,9 +16,16 @@ class Ref {
   virtual ~Ref();
 
   /// Adds one owner.
-  void retain();
+  void retain() { ++referenceCount_; }
   /// Drops one owner; the object is deleted when the last owner goes.
-  void release();
+  void release() {
+    // Inline for the common case: frames retain and release every node and action they step.
+    if (referenceCount_ > 1) {
+      --referenceCount_;
+      return;
+    }
+    releaseLast();
+  }
   /// Hands one reference to the current autorelease pool, released when it drains.
   Ref* autorelease();
 
@@ -28,6 +35,7 @@ class Ref {
   Ref() = default;
 
  private:
+  void releaseLast();
   uint32_t referenceCount_ = 1;
 };
 

@@ -36,6 +36,11 @@ void MainThreadQueue::runOnMainThread(std::function<void()> work) {
 
 void MainThreadQueue::drain() {
   auto& s = state();
+  {
+    // Even an empty deque allocates: most frames have no work, and make none.
+    std::lock_guard lock(s.mutex);
+    if (s.work.empty()) return;
+  }
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(s.mutex);

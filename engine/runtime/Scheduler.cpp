@@ -15,7 +15,12 @@ constexpr double kTimeSlack = 1e-6;
 void Scheduler::schedule(ScheduleCallback callback, const void* target, const std::string& key, float interval,
                          unsigned repeat, float delay) {
   if (Timer* existing = find(target, key)) {
-    existing->callback = std::move(callback);
+    if (existing->firing) {
+      existing->nextCallback = std::move(callback);
+      existing->hasNextCallback = true;
+    } else {
+      existing->callback = std::move(callback);
+    }
     existing->interval = std::max(0.0f, interval);
     existing->repeat = repeat;
     existing->delay = std::max(0.0f, delay);
@@ -25,9 +30,14 @@ void Scheduler::schedule(ScheduleCallback callback, const void* target, const st
     ++existing->generation;
     return;
   }
-  Timer timer{
-      target, key,      std::move(callback), std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0, repeat,
-      0,      delay > 0};
+  Timer timer;
+  timer.target = target;
+  timer.key = key;
+  timer.callback = std::move(callback);
+  timer.interval = std::max(0.0, double(interval));
+  timer.delay = std::max(0.0, double(delay));
+  timer.repeat = repeat;
+  timer.useDelay = delay > 0;
   (updating_ ? added_ : timers_).push_back(std::move(timer));
 }
 
@@ -71,20 +81,41 @@ void Scheduler::unscheduleAll() {
   }
   if (!updating_) compact();
   pausedTargets_.clear();
+  ++pauseEpoch_;
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const { return find(target, key) != nullptr; }
 
 void Scheduler::pauseTarget(const void* target) {
-  if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+  if (pausedTargets_.insert(target).second) ++pauseEpoch_;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-  pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+  if (pausedTargets_.erase(target) > 0) ++pauseEpoch_;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
-  return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+bool Scheduler::isTargetPaused(const void* target) const { return pausedTargets_.count(target) > 0; }
+
+bool Scheduler::isPaused(Timer& timer) const {
+  // Pauses change when nodes enter and leave, not every frame: look up only then.
+  if (timer.pausedAsOf != pauseEpoch_) {
+    timer.targetPaused = isTargetPaused(timer.target);
+    timer.pausedAsOf = pauseEpoch_;
+  }
+  return timer.targetPaused;
+}
+
+void Scheduler::run(Timer& timer, float dt) {
+  // The callback may schedule its own key afresh; its new callable replaces
+  // this one only once this one has returned.
+  timer.firing = true;
+  timer.callback(dt);
+  timer.firing = false;
+  if (timer.hasNextCallback) {
+    timer.callback = std::move(timer.nextCallback);
+    timer.nextCallback = nullptr;
+    timer.hasNextCallback = false;
+  }
 }
 
 size_t Scheduler::count() const {
@@ -105,16 +136,14 @@ bool Scheduler::fire(Timer& timer, double dt) {
     double late = timer.elapsed - timer.delay;
     timer.useDelay = false;
     timer.elapsed = std::max(0.0, late);
-    ScheduleCallback callback = timer.callback;  // the callback may replace or remove its own timer
-    callback(static_cast<float>(timer.delay + late));
+    run(timer, static_cast<float>(timer.delay + late));
     if (timer.generation != generation) return true;
     return ++timer.timesRun <= timer.repeat;
   }
   if (timer.interval <= 0) {
     float elapsed = static_cast<float>(timer.elapsed);
     timer.elapsed = 0;
-    ScheduleCallback callback = timer.callback;
-    callback(elapsed);
+    run(timer, elapsed);
     if (timer.generation != generation) return true;
     return timer.repeat == kRepeatForever || ++timer.timesRun <= timer.repeat;
   }
@@ -124,25 +153,21 @@ bool Scheduler::fire(Timer& timer, double dt) {
   // frame runs the callback once, not once per missed interval.
   double remainder = timer.elapsed - timer.interval;
   timer.elapsed = remainder > kTimeSlack ? std::fmod(remainder, timer.interval) : 0.0;
-  ScheduleCallback callback = timer.callback;
-  callback(elapsed);
+  run(timer, elapsed);
   if (timer.generation != generation) return true;
   return timer.repeat == kRepeatForever || ++timer.timesRun <= timer.repeat;
 }
 
 void Scheduler::update(float dt) {
   updating_ = true;
-  // Walk by index: callbacks may append to `added_`, never to `timers_`.
+  // Walk by index: callbacks may append to `added_`, never to `timers_`, and
+  // removing only marks, so `timers_[i]` stays the same timer throughout.
   for (size_t i = 0; i < timers_.size(); ++i) {
-    if (timers_[i].removed || isTargetPaused(timers_[i].target)) continue;
-    const void* target = timers_[i].target;
-    std::string key = timers_[i].key;
-    bool keep = fire(timers_[i], dt);
+    Timer& timer = timers_[i];
+    if (timer.removed || isPaused(timer)) continue;
+    bool keep = fire(timer, dt);
     // The callback may have removed or replaced this very timer.
-    if (!keep && !timers_[i].removed && timers_[i].target == target && timers_[i].key == key &&
-        timers_[i].repeat != kRepeatForever) {
-      timers_[i].removed = true;
-    }
+    if (!keep && !timer.removed && timer.repeat != kRepeatForever) timer.removed = true;
   }
   updating_ = false;
   compact();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -44,27 +45,38 @@ class Scheduler {
 
  private:
   struct Timer {
-    const void* target;
+    const void* target = nullptr;
     std::string key;
     ScheduleCallback callback;
-    double interval;
-    double delay;
+    double interval = 0;
+    double delay = 0;
     double elapsed = 0;
-    unsigned repeat;
+    unsigned repeat = 0;
     unsigned timesRun = 0;
-    bool useDelay;
+    bool useDelay = false;
     bool removed = false;
     unsigned generation = 0;  // bumped when the key is scheduled afresh
+    // A callback that schedules its own key afresh while it runs: the new
+    // callable waits here until the running one has returned.
+    bool firing = false;
+    bool hasNextCallback = false;
+    ScheduleCallback nextCallback;
+    // Whether the target was paused, as of `pauseEpoch_` = `pausedAsOf`.
+    unsigned pausedAsOf = 0;
+    bool targetPaused = false;
   };
 
   Timer* find(const void* target, const std::string& key);
   const Timer* find(const void* target, const std::string& key) const;
   bool fire(Timer& timer, double dt);
+  void run(Timer& timer, float dt);
+  bool isPaused(Timer& timer) const;
   void compact();
 
   std::vector<Timer> timers_;
   std::vector<Timer> added_;  // schedules added while `update` walks `timers_`
-  std::vector<const void*> pausedTargets_;
+  std::unordered_set<const void*> pausedTargets_;
+  unsigned pauseEpoch_ = 1;  // bumped whenever a target is paused or resumed
   bool updating_ = false;
 };
 

@@ -81,8 +81,8 @@ void LabelAtlas::reportUnmapped() {
 
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& world, float opacity) {
   if (charMapPath_.empty()) return;
-  TextureRegion region;
-  region.texture = charMapPath_;
+  TextureRegion& region = region_;
+  if (region.texture != charMapPath_) region = TextureRegion(charMapPath_, Rect());
   const Color4B color = tint(getColor(), opacity);
   const float width = static_cast<float>(cellWidth_), height = static_cast<float>(cellHeight_);
   for (size_t i = 0; i < text_.size(); ++i) {

@@ -40,6 +40,7 @@ class LabelAtlas : public Node {
   unsigned cellWidth_ = 0, cellHeight_ = 0;
   char startChar_ = '0';
   std::string reportedUnmapped_;  // characters already logged as missing from the map
+  TextureRegion region_;          // the character map, kept so that drawing copies no path
 };
 
 /// Text drawn with a font file or font name. Anchor defaults to the centre;

@@ -11,7 +11,9 @@
 #include <cxxabi.h>
 #include <memory>
 #include <numbers>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -44,20 +46,24 @@ Node::~Node() {
     child->release();
   }
   if (userObject_) userObject_->release();
-  Director& director = Director::shared();
-  director.actionManager().removeAllActionsFromTarget(this);
-  director.scheduler().unscheduleAllForTarget(this);
+  Director::shared().actionManager().removeAllActionsFromTarget(this);
+  unscheduleAllSelectors();
 }
 
 bool Node::init() { return true; }
 
 std::string Node::className() const {
+  // Demangled once per class: inspection asks for every node's.
+  static auto* names = new std::unordered_map<std::type_index, std::string>();
+  auto [it, inserted] = names->try_emplace(std::type_index(typeid(*this)));
+  if (!inserted) return it->second;
   const char* mangled = typeid(*this).name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+  it->second = colon == std::string::npos ? name : name.substr(colon + 2);
+  return it->second;
 }
 
 // --- Tree --------------------------------------------------------------------
@@ -153,15 +159,24 @@ const std::vector<Node*>& Node::sortedChildren() {
 
 // --- Properties --------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+  position_ = position;
+  transformDirty_ = true;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+  anchorPoint_ = anchor;
+  transformDirty_ = true;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
   return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+  contentSize_ = size;
+  transformDirty_ = true;
+}
 
 void Node::setUserObject(Ref* object) {
   if (object) object->retain();
@@ -171,12 +186,18 @@ void Node::setUserObject(Ref* object) {
 
 // --- Geometry ----------------------------------------------------------------
 
-AffineTransform Node::nodeToParentTransform() const {
+const AffineTransform& Node::nodeToParentTransform() const {
+  if (!transformDirty_) return transform_;
+  transformDirty_ = false;
   Vec2 anchor = ignoreAnchor_ ? Vec2() : getAnchorPointInPoints();
-  float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(radians), s = std::sin(radians);
+  float c = 1, s = 0;
+  if (rotation_ != 0) {
+    float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    c = std::cos(radians);
+    s = std::sin(radians);
+  }
   // Scale, then rotate clockwise, about the anchor; then move the anchor to the position.
-  AffineTransform t;
+  AffineTransform& t = transform_;
   t.a = c * scaleX_;
   t.b = -s * scaleX_;
   t.c = s * scaleY_;
@@ -185,6 +206,14 @@ AffineTransform Node::nodeToParentTransform() const {
   t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
   return t;
 }
+
+namespace {
+
+bool sameTransform(const AffineTransform& p, const AffineTransform& q) {
+  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+}  // namespace
 
 AffineTransform Node::nodeToWorldTransform() const {
   AffineTransform t = nodeToParentTransform();
@@ -256,8 +285,9 @@ void Node::cleanup() {
 
 void Node::schedule(ScheduleCallback callback, const std::string& key, float interval, unsigned repeat, float delay) {
   Scheduler& scheduler = Director::shared().scheduler();
+  hasSchedules_ = true;
   scheduler.schedule(std::move(callback), this, key, interval, repeat, delay);
-  if (!running_) scheduler.pauseTarget(this);
+  if (!running_ || schedulesPaused_) scheduler.pauseTarget(this);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, const std::string& key, float delay) {
@@ -274,7 +304,12 @@ void Node::scheduleUpdate() {
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
-void Node::unscheduleAllSelectors() { Director::shared().scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+  Scheduler& scheduler = Director::shared().scheduler();
+  // The scheduler forgets the pause along with the schedules.
+  schedulesPaused_ = false;
+  if (hasSchedules_) scheduler.unscheduleAllForTarget(this);
+}
 
 // --- Actions -----------------------------------------------------------------
 
@@ -286,7 +321,7 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) { Director::shared().actionManager().removeAction(action); }
+void Node::stopAction(Action* action) { Director::shared().actionManager().removeAction(action, this); }
 
 void Node::stopActionByTag(int tag) { Director::shared().actionManager().removeActionByTag(tag, this); }
 
@@ -300,13 +335,15 @@ size_t Node::numberOfRunningActions() const {
 
 void Node::pauseSchedulerAndActions() {
   Director& director = Director::shared();
-  director.scheduler().pauseTarget(this);
+  schedulesPaused_ = true;
+  if (hasSchedules_) director.scheduler().pauseTarget(this);
   director.actionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
   Director& director = Director::shared();
-  director.scheduler().resumeTarget(this);
+  schedulesPaused_ = false;
+  if (hasSchedules_) director.scheduler().resumeTarget(this);
   director.actionManager().resumeTarget(this);
 }
 
@@ -314,7 +351,12 @@ void Node::resumeSchedulerAndActions() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
   if (!visible_) return;
-  AffineTransform world = nodeToParentTransform().concat(parentTransform);
+  if (transformDirty_ || !worldValid_ || !sameTransform(parentTransform, worldParent_)) {
+    world_ = nodeToParentTransform().concat(parentTransform);
+    worldParent_ = parentTransform;
+    worldValid_ = true;
+  }
+  const AffineTransform& world = world_;
   float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
   float passed = cascadeOpacity_ ? opacity : 1.0f;
   const std::vector<Node*>& children = sortedChildren();

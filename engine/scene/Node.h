@@ -25,7 +25,9 @@ namespace engine {
   }
 
 class Action;
+class ActionManager;
 class Renderer;
+struct ActionEntry;
 class Touch;
 
 /// What the scene inspector shows of a node beyond the common properties.
@@ -94,7 +96,10 @@ class Node : public Ref {
   const Vec2& getAnchorPoint() const { return anchorPoint_; }
   Vec2 getAnchorPointInPoints() const;
   /// Layers and scenes place their origin, not their anchor, at their position.
-  void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+  void ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+  }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
   virtual void setContentSize(const Size& size);
@@ -110,13 +115,22 @@ class Node : public Ref {
   }
   /// The x scale (the scale when both are equal).
   float getScale() const { return scaleX_; }
-  virtual void setScaleX(float scaleX) { scaleX_ = scaleX; }
-  virtual void setScaleY(float scaleY) { scaleY_ = scaleY; }
+  virtual void setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+  }
+  virtual void setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+  }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
 
   /// Rotation in degrees, clockwise.
-  void setRotation(float degrees) { rotation_ = degrees; }
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+  }
   float getRotation() const { return rotation_; }
 
   /// 0 (transparent) .. 255 (opaque); the node's own, children keep theirs
@@ -142,7 +156,9 @@ class Node : public Ref {
   // --- Geometry ---------------------------------------------------------
   /// The node's rectangle in its parent's space.
   Rect boundingBox() const;
-  AffineTransform nodeToParentTransform() const;
+  /// Node space to the parent's; computed again only after the position,
+  /// anchor, size, scale or rotation changed.
+  const AffineTransform& nodeToParentTransform() const;
   AffineTransform nodeToWorldTransform() const;
   AffineTransform worldToNodeTransform() const;
   Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -227,27 +243,46 @@ class Node : public Ref {
   }
 
  private:
+  friend class ActionManager;
   void detachChild(Node* child, size_t index, bool cleanup);
   void insertChild(Node* child, int zOrder);
 
-  std::vector<Node*> children_;        // retained, in order of arrival
-  std::vector<Node*> sortedChildren_;  // draw order, rebuilt when dirty
-  bool sortDirty_ = false;
-  Node* parent_ = nullptr;
-  int tag_ = kInvalidTag;
-  int zOrder_ = 0;
-  unsigned orderOfArrival_ = 0;
+  // Laid out by use: what a frame's actions change and its walk reads first
+  // shares the first cache line with the object's header, then the tree, then
+  // the transforms; a frame over many nodes waits on memory less.
+  mutable bool transformDirty_ = true;
+  bool visible_ = true;
+  bool cascadeOpacity_ = false;
+  bool worldValid_ = false;
   Vec2 position_;
-  Vec2 anchorPoint_;
-  Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
   uint8_t opacity_ = 255;
   Color3B color_;
-  bool visible_ = true;
-  bool cascadeOpacity_ = false;
+  Vec2 anchorPoint_;
+  Size contentSize_;
   bool ignoreAnchor_ = false;
+  bool sortDirty_ = false;
   bool running_ = false;
+  // Ever scheduled: only then has the scheduler anything to pause, resume or drop.
+  bool hasSchedules_ = false;
+  bool schedulesPaused_ = false;
+
+  std::vector<Node*> children_;        // retained, in order of arrival
+  std::vector<Node*> sortedChildren_;  // draw order, rebuilt when dirty
+  Node* parent_ = nullptr;
+  ActionEntry* actionEntry_ = nullptr;  // this node's running actions, owned by the action manager
+
+  // The transform to the parent, and the last world transform drawn with the
+  // parent's world transform it came from: a still node under a still parent
+  // reuses both.
+  mutable AffineTransform transform_;
+  AffineTransform world_;
+  AffineTransform worldParent_;
+
+  int tag_ = kInvalidTag;
+  int zOrder_ = 0;
+  unsigned orderOfArrival_ = 0;
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;
 };

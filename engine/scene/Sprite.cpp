@@ -3,6 +3,8 @@
 #include "engine/scene/Texture.h"
 #include "engine/services/Renderer.h"
 
+#include <unordered_map>
+
 namespace engine {
 namespace {
 
@@ -62,7 +64,14 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 SpriteFrame* Sprite::frameForPicture(const std::string& pictureFile) {
   const TextureCache::Info& info = TextureCache::shared().textureForName(pictureFile);
   if (!info.valid()) return nullptr;
-  return SpriteFrame::create(pictureFile, info.path, Rect(Vec2(), info.pixels), false, Vec2(), info.pixels);
+  // Sprites of one picture share its frame (frames do not change once made),
+  // as long as the name still finds the same file of the same size.
+  static auto* frames = new std::unordered_map<std::string, RefPtr<SpriteFrame>>();
+  RefPtr<SpriteFrame>& frame = (*frames)[pictureFile];
+  if (!frame || frame->region().texture != info.path || frame->region().rect.size != info.pixels) {
+    frame = SpriteFrame::create(pictureFile, info.path, Rect(Vec2(), info.pixels), false, Vec2(), info.pixels);
+  }
+  return frame.get();
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) { setDisplayFrame(frame, frame ? frame->getName() : std::string()); }

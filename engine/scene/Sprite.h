@@ -59,9 +59,10 @@ class Sprite : public Node {
   /// A frame showing the whole picture, or null when the picture is missing or unreadable.
   static SpriteFrame* frameForPicture(const std::string& pictureFile);
 
+  // What drawing reads comes first, next to the node's transforms.
   RefPtr<SpriteFrame> frame_;
-  std::string displayName_;
   bool flipX_ = false, flipY_ = false;
+  std::string displayName_;
 
  private:
   void prepare();

@@ -34,11 +34,29 @@ SpriteFrame* SpriteFrame::create(const std::string& name, const std::string& tex
   return frame;
 }
 
-Size SpriteFrame::getRectSize() const { return toPoints(region_.rect.size); }
+void SpriteFrame::refreshPoints() const {
+  float scale = pixelsPerPoint();
+  if (scale == pointsScale_) return;
+  pointsScale_ = scale;
+  rectPoints_ = toPoints(region_.rect.size);
+  originalPoints_ = toPoints(originalSizeInPixels_);
+  offsetPoints_ = offsetInPixels_ * (1.0f / scale);
+}
 
-Size SpriteFrame::getOriginalSize() const { return toPoints(originalSizeInPixels_); }
+Size SpriteFrame::getRectSize() const {
+  refreshPoints();
+  return rectPoints_;
+}
 
-Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ * (1.0f / pixelsPerPoint()); }
+Size SpriteFrame::getOriginalSize() const {
+  refreshPoints();
+  return originalPoints_;
+}
+
+Vec2 SpriteFrame::getOffset() const {
+  refreshPoints();
+  return offsetPoints_;
+}
 
 SpriteFrameCache& SpriteFrameCache::shared() {
   static SpriteFrameCache* cache = new SpriteFrameCache();

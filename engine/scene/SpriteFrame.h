@@ -35,10 +35,16 @@ class SpriteFrame : public Ref {
 
  private:
   SpriteFrame() = default;
+  /// The sizes in points, worked out again only when the content scale changed.
+  void refreshPoints() const;
+
   std::string name_;
   TextureRegion region_;
   Vec2 offsetInPixels_;
   Size originalSizeInPixels_;
+  mutable float pointsScale_ = 0;  // the content scale the points below were worked out for
+  mutable Size rectPoints_, originalPoints_;
+  mutable Vec2 offsetPoints_;
 };
 
 /// The frames loaded from sprite sheets, by frame name. The cache retains its

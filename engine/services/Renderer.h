@@ -3,17 +3,33 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+/// What a renderer made of a region's picture the last time it drew it, so
+/// that a region kept from frame to frame (a sprite frame's) finds its
+/// picture again without looking the path up. Only the renderer with that
+/// number reads `picture`.
+struct RendererPictureNote {
+  uint64_t renderer = 0;  ///< the renderer's number; 0: nothing noted
+  void* picture = nullptr;
+};
+
 /// A rectangle of a picture file, in the picture's pixels (origin top-left).
 /// A rotated region is stored turned 90° clockwise in the picture.
 struct TextureRegion {
+  TextureRegion() = default;
+  TextureRegion(std::string texturePath, const Rect& rectInPixels, bool rotatedInFile = false)
+      : texture(std::move(texturePath)), rect(rectInPixels), rotated(rotatedInFile) {}
+
   std::string texture;  ///< resolved path of the picture file
   Rect rect;            ///< width and height as drawn, before rotation in the file
   bool rotated = false;
+  mutable RendererPictureNote note;  ///< the drawing renderer's own, see RendererPictureNote
 };
 
 enum class TextAlignment { Left, Center, Right };

@@ -91,17 +91,10 @@ const std::string kPointError = "needs finite numbers \"x\" and \"y\" within " +
 ControlServer::ControlServer(ManualClock* clock, OverridingHost* host, ControlHooks hooks)
     : clock_(clock), host_(host), hooks_(std::move(hooks)), input_([this] { runFrame(); }) {
   handlers_ = {
-      {"step", &ControlServer::step},
-      {"tree", &ControlServer::tree},
-      {"touch", &ControlServer::touch},
-      {"tap", &ControlServer::tap},
-      {"swipe", &ControlServer::swipe},
-      {"key", &ControlServer::key},
-      {"app", &ControlServer::app},
-      {"store", &ControlServer::store},
-      {"events", &ControlServer::events},
-      {"host", &ControlServer::host},
-      {"screenshot", &ControlServer::screenshot},
+      {"step", &ControlServer::step},     {"tree", &ControlServer::tree}, {"find", &ControlServer::find},
+      {"touch", &ControlServer::touch},   {"tap", &ControlServer::tap},   {"swipe", &ControlServer::swipe},
+      {"key", &ControlServer::key},       {"app", &ControlServer::app},   {"store", &ControlServer::store},
+      {"events", &ControlServer::events}, {"host", &ControlServer::host}, {"screenshot", &ControlServer::screenshot},
       {"quit", &ControlServer::quit},
   };
 }
@@ -173,6 +166,46 @@ ControlServer::Json ControlServer::tree(const Json&) {
   Json answer = SceneInspector::inspectRunningScene();
   answer["ok"] = true;
   return answer;
+}
+
+ControlServer::Json ControlServer::find(const Json& request) {
+  NodeQuery query;
+  if (const Json* name = field(request, "class")) {
+    if (!name->is_string()) return fail("find: \"class\" must be a string");
+    query.className = name->get<std::string>();
+  }
+  if (const Json* tag = field(request, "tag")) {
+    auto value = intValue(*tag);
+    if (!value) return fail("find: \"tag\" must be an integer");
+    query.tag = *value;
+  }
+  if (const Json* frame = field(request, "frame")) {
+    if (!frame->is_string()) return fail("find: \"frame\" must be a string");
+    query.frame = frame->get<std::string>();
+  }
+  if (const Json* within = field(request, "within")) {
+    if (!within->is_array()) return fail("find: \"within\" must be an array of child indexes");
+    for (const Json& index : *within) {
+      auto value = intValue(index);
+      if (!value || *value < 0) return fail("find: \"within\" must be an array of child indexes");
+      query.within.push_back(static_cast<size_t>(*value));
+    }
+  }
+  if (const Json* children = field(request, "children")) {
+    if (!children->is_boolean()) return fail("find: \"children\" must be true or false");
+    query.children = children->get<bool>();
+  }
+  if (const Json* fields = field(request, "fields")) {
+    bool named = fields->is_array();
+    for (const Json& name : named ? *fields : Json::array()) {
+      if (!name.is_string()) named = false;
+      if (named) query.fields.push_back(name.get<std::string>());
+    }
+    if (!named) return fail("find: \"fields\" must be an array of field names");
+  }
+  std::optional<Json> nodes = SceneInspector::find(query);
+  if (!nodes) return fail(Director::shared().getRunningScene() ? "find: \"within\" names no node" : "no running scene");
+  return {{"ok", true}, {"nodes", std::move(*nodes)}};
 }
 
 ControlServer::Json ControlServer::touch(const Json& request) {

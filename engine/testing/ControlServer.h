@@ -29,7 +29,7 @@ struct ControlHooks {
 /// The automation protocol: one JSON request per line in, one JSON answer per
 /// line out, on the engine's main thread.
 ///
-/// Requests: step, tree, touch, tap, swipe, key, app, store, events, host,
+/// Requests: step, tree, find, touch, tap, swipe, key, app, store, events, host,
 /// screenshot, quit. A line that is not a JSON object, an unknown op or a bad
 /// argument answers {"ok":false,"error":...} and the session goes on. Game
 /// time moves only on requests that run frames (step, tap, swipe), in frames
@@ -68,6 +68,7 @@ class ControlServer {
   Json handle(const Json& request);
   Json step(const Json& request);
   Json tree(const Json& request);
+  Json find(const Json& request);
   Json touch(const Json& request);
   Json tap(const Json& request);
   Json swipe(const Json& request);

@@ -4,9 +4,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class Node;
+
+/// Which nodes of the running scene a partial look asks for.
+struct NodeQuery {
+  std::optional<std::string> className;  ///< `Node::className()` equals it
+  std::optional<int> tag;
+  std::optional<std::string> frame;  ///< the sprite frame or picture shown
+  std::vector<size_t> within;        ///< the subtree's root, as child indexes from the scene
+  bool children = false;             ///< answer each node with its subtree
+  std::vector<std::string> fields;   ///< answer only these fields of each node ("path" always); empty: all
+};
 
 /// Turns the scene tree into JSON for the control protocol and for tests.
 ///
@@ -33,6 +48,13 @@ class SceneInspector {
   static Rect worldBox(const Node& node);
   /// The node and everything below it.
   static nlohmann::json inspect(const Node& node);
+  /// The node's own properties, without "children".
+  static nlohmann::json describe(const Node& node);
+  /// The nodes of the subtree `query.within` that match every filter given
+  /// (no filter: the subtree's root alone), in tree order, each with its
+  /// "path" of child indexes from the scene. Null when there is no running
+  /// scene or `within` names no node.
+  static std::optional<nlohmann::json> find(const NodeQuery& query);
   /// {"scene": class of the running scene's main layer, "depth": scene stack
   /// height, "root": the running scene}; scene and root are null without a
   /// running scene.

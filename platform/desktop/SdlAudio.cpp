@@ -11,6 +11,9 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkSize = 1024;
+// SDL lets a closing device drain for two chunks' time; nobody hears the
+// silent driver, so its chunks are short and a headless run exits at once.
+constexpr int kSilentChunkSize = 128;
 // Enough for a cascade of clears, moves and drops sounding together.
 constexpr int kMixingChannels = 16;
 constexpr const char* kSilentDriver = "dummy";
@@ -20,10 +23,10 @@ constexpr int kAnyChannel = -1;
 constexpr int kAllChannels = -1;
 
 // Opens SDL audio and the mixer on `driver` (null: SDL's own choice).
-bool openDevice(const char* driver) {
+bool openDevice(const char* driver, int chunkSize) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (opened && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+  if (opened && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, chunkSize) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     opened = false;
   }
@@ -34,9 +37,9 @@ bool openDevice(const char* driver) {
 }  // namespace
 
 std::unique_ptr<engine::Audio> MixerAudio::open(bool silent) {
-  bool opened = !silent && openDevice(nullptr);
+  bool opened = !silent && openDevice(nullptr, kChunkSize);
   if (!silent && !opened) engine::log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
-  if (!opened) opened = openDevice(kSilentDriver);
+  if (!opened) opened = openDevice(kSilentDriver, kSilentChunkSize);
   if (!opened) {
     engine::logProblem(std::string("audio: could not open even the silent driver: ") + SDL_GetError());
     return std::make_unique<engine::NullAudio>();

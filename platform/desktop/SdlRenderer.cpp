@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <numbers>
 
 namespace desktop {
@@ -27,14 +29,29 @@ constexpr double kQuarterTurn = 90;
 
 SDL_Color toSdl(const engine::Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
-std::string textKey(const std::string& text, const engine::TextStyle& style, int pixelSize, int wrap, int box) {
-  std::string key = text;
+uint32_t packed(const engine::Color4B& c) {
+  return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | uint32_t{c.a};
+}
+
+// Regions note which renderer drew them by number: an address could return
+// as a new renderer whose textures are other ones.
+uint64_t nextRendererNumber() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
+// Written into a kept buffer: a label drawn every frame makes no new string.
+void writeTextKey(std::string& key, const std::string& text, const engine::TextStyle& style, int pixelSize, int wrap,
+                  int box) {
+  key.assign(text);
   key += '\0';
   key += style.font;
   key += '\0';
-  key += std::to_string(pixelSize) + ':' + std::to_string(wrap) + ':' + std::to_string(box) + ':' +
-         std::to_string(static_cast<int>(style.align));
-  return key;
+  for (int number : {pixelSize, wrap, box, static_cast<int>(style.align)}) {
+    char digits[16];
+    int length = std::snprintf(digits, sizeof digits, "%d:", number);
+    key.append(digits, static_cast<size_t>(std::max(length, 0)));
+  }
 }
 
 }  // namespace
@@ -46,7 +63,11 @@ engine::Size designSizeForFrame(const engine::Size& framePixels) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engine::Size& framePixels,
                          std::shared_ptr<FontLibrary> fonts)
-    : renderer_(renderer), target_(target), frame_(framePixels), fonts_(std::move(fonts)) {
+    : renderer_(renderer),
+      target_(target),
+      frame_(framePixels),
+      fonts_(std::move(fonts)),
+      number_(nextRendererNumber()) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   design_ = designSizeForFrame(frame_);
@@ -55,11 +76,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engi
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [path, texture] : pictures_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [path, picture] : pictures_) {
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
   }
   for (auto& [key, text] : texts_) {
-    if (text.texture) SDL_DestroyTexture(text.texture);
+    if (text.picture.texture) SDL_DestroyTexture(text.picture.texture);
   }
 }
 
@@ -70,13 +91,17 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
   scaleY_ = frame_.height / design_.height;
   if (target_) SDL_SetRenderTarget(renderer_, target_);
   clips_.clear();
+  batchVertices_.clear();
+  batchIndices_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  blending_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
+  flushBatch();
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
@@ -87,82 +112,139 @@ engine::Vec2 SdlRenderer::toPixels(engine::Vec2 design) const {
   return {design.x * scaleX_, (design_.height - design.y) * scaleY_};
 }
 
-SDL_Texture* SdlRenderer::picture(const std::string& path) {
-  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
+SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
+  auto [it, inserted] = pictures_.try_emplace(path);
+  Picture& entry = it->second;
+  if (!inserted) return entry;
   if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
   }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (entry.texture) {
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
   } else {
     engine::logProblem("picture not loaded: " + path + " (" + SDL_GetError() + ")");
   }
-  pictures_[path] = texture;
-  return texture;
+  return entry;
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const Corner (&corners)[4], const engine::AffineTransform& world,
+SdlRenderer::Picture* SdlRenderer::pictureOf(const engine::TextureRegion& region) {
+  // Pictures are never dropped while the renderer lives, so a note of ours stays good.
+  if (region.note.renderer == number_) return static_cast<Picture*>(region.note.picture);
+  Picture* found = &picture(region.texture);
+  region.note = {number_, found};
+  return found;
+}
+
+void SdlRenderer::useBlending() {
+  if (blending_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  blending_ = true;
+}
+
+void SdlRenderer::modulate(Picture& picture, const engine::Color4B& color) {
+  uint32_t wanted = packed(color);
+  if (picture.modulation == wanted) return;
+  SDL_SetTextureColorMod(picture.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(picture.texture, color.a);
+  picture.modulation = wanted;
+}
+
+void SdlRenderer::batch(SDL_Texture* texture, const SDL_Vertex (&vertices)[4]) {
+  if (texture != batchTexture_) flushBatch();
+  batchTexture_ = texture;
+  int base = static_cast<int>(batchVertices_.size());
+  batchVertices_.insert(batchVertices_.end(), std::begin(vertices), std::end(vertices));
+  for (int index : kQuadIndices) batchIndices_.push_back(base + index);
+}
+
+void SdlRenderer::flushBatch() {
+  if (batchVertices_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                     batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+  batchVertices_.clear();
+  batchIndices_.clear();
+}
+
+void SdlRenderer::drawQuad(Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
                            const engine::Color4B& color) {
   if (color.a == 0) return;
   if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
   SDL_Vertex vertices[4];
+  const SDL_Color tint = toSdl(color);
   for (int i = 0; i < 4; ++i) {
     engine::Vec2 p = toPixels(world.apply(corners[i].node));
     vertices[i].position = {p.x, p.y};
-    vertices[i].color = toSdl(color);
+    vertices[i].color = tint;
     vertices[i].tex_coord = {corners[i].u, corners[i].v};
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (texture && software_ && copyQuad(texture, vertices, color)) return;
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);
+  useBlending();
+  if (picture && software_) {
+    // Copies go to SDL at once: what waits in the batch goes first.
+    flushBatch();
+    if (copyQuad(*picture, vertices, color)) return;
+  }
+  batch(picture ? picture->texture : nullptr, vertices);
 }
 
-bool SdlRenderer::copyQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], const engine::Color4B& color) {
+bool SdlRenderer::copyQuad(Picture& picture, const SDL_Vertex (&v)[4], const engine::Color4B& color) {
   // The affine map from texture coordinates to pixels, from three corners.
-  double du1 = v[1].tex_coord.x - v[0].tex_coord.x, dv1 = v[1].tex_coord.y - v[0].tex_coord.y;
-  double du3 = v[3].tex_coord.x - v[0].tex_coord.x, dv3 = v[3].tex_coord.y - v[0].tex_coord.y;
-  double det = du1 * dv3 - du3 * dv1;
+  float du1 = v[1].tex_coord.x - v[0].tex_coord.x, dv1 = v[1].tex_coord.y - v[0].tex_coord.y;
+  float du3 = v[3].tex_coord.x - v[0].tex_coord.x, dv3 = v[3].tex_coord.y - v[0].tex_coord.y;
+  float det = du1 * dv3 - du3 * dv1;
   if (det == 0) return false;
-  double dx1 = v[1].position.x - v[0].position.x, dy1 = v[1].position.y - v[0].position.y;
-  double dx3 = v[3].position.x - v[0].position.x, dy3 = v[3].position.y - v[0].position.y;
+  float dx1 = v[1].position.x - v[0].position.x, dy1 = v[1].position.y - v[0].position.y;
+  float dx3 = v[3].position.x - v[0].position.x, dy3 = v[3].position.y - v[0].position.y;
   // Pixels moved per unit of u and of v.
-  double ux = (dx1 * dv3 - dx3 * dv1) / det, uy = (dy1 * dv3 - dy3 * dv1) / det;
-  double vx = (dx3 * du1 - dx1 * du3) / det, vy = (dy3 * du1 - dy1 * du3) / det;
+  float ux = (dx1 * dv3 - dx3 * dv1) / det, uy = (dy1 * dv3 - dy3 * dv1) / det;
+  float vx = (dx3 * du1 - dx1 * du3) / det, vy = (dy3 * du1 - dy1 * du3) / det;
 
-  double uMin = std::min({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
-  double uMax = std::max({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
-  double vMin = std::min({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
-  double vMax = std::max({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+  float uMin = std::min({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+  float uMax = std::max({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+  float vMin = std::min({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+  float vMax = std::max({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
   // The picture's right and down edges on screen.
-  double rightX = ux * (uMax - uMin), rightY = uy * (uMax - uMin);
-  double downX = vx * (vMax - vMin), downY = vy * (vMax - vMin);
-  double width = std::hypot(rightX, rightY), height = std::hypot(downX, downY);
-  if (width < kSmallestSide || height < kSmallestSide) return true;
-  if (std::abs(rightX * downX + rightY * downY) > kSkewTolerance * width * height) return false;
-
-  // A mirrored quad is drawn flipped left to right, then turned.
+  float rightX = ux * (uMax - uMin), rightY = uy * (uMax - uMin);
+  float downX = vx * (vMax - vMin), downY = vy * (vMax - vMin);
   bool mirrored = rightX * downY - rightY * downX < 0;
-  double angle = mirrored ? std::atan2(-rightY, -rightX) : std::atan2(rightY, rightX);
-  angle *= 180 / std::numbers::pi;
-  double quarter = std::round(angle / kQuarterTurn) * kQuarterTurn;
-  if (std::abs(angle - quarter) < kAngleSnapDegrees) angle = quarter;
+  // Upright and quarter-turned quads (nearly all) need neither square roots nor angles.
+  float width = 0, height = 0;
+  double angle = 0;
+  if (rightY == 0 && downX == 0) {
+    width = std::abs(rightX);
+    height = std::abs(downY);
+    angle = (mirrored ? rightX < 0 : rightX > 0) ? 0 : 2 * kQuarterTurn;
+  } else if (rightX == 0 && downY == 0) {
+    width = std::abs(rightY);
+    height = std::abs(downX);
+    angle = (mirrored ? rightY < 0 : rightY > 0) ? kQuarterTurn : -kQuarterTurn;
+  } else {
+    width = std::sqrt(rightX * rightX + rightY * rightY);
+    height = std::sqrt(downX * downX + downY * downY);
+    if (std::abs(rightX * downX + rightY * downY) > kSkewTolerance * width * height) return false;
+    // A mirrored quad is drawn flipped left to right, then turned.
+    angle = (mirrored ? std::atan2(-rightY, -rightX) : std::atan2(rightY, rightX)) * 180 / std::numbers::pi;
+    double quarter = std::round(angle / kQuarterTurn) * kQuarterTurn;
+    if (std::abs(angle - quarter) < kAngleSnapDegrees) angle = quarter;
+  }
+  if (width < kSmallestSide || height < kSmallestSide) return true;
 
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const float tw = static_cast<float>(picture.width), th = static_cast<float>(picture.height);
   SDL_Rect source{static_cast<int>(std::lround(uMin * tw)), static_cast<int>(std::lround(vMin * th)),
                   static_cast<int>(std::lround((uMax - uMin) * tw)), static_cast<int>(std::lround((vMax - vMin) * th))};
-  double centreU = (uMin + uMax) / 2 - v[0].tex_coord.x, centreV = (vMin + vMax) / 2 - v[0].tex_coord.y;
-  double centreX = v[0].position.x + ux * centreU + vx * centreV;
-  double centreY = v[0].position.y + uy * centreU + vy * centreV;
-  SDL_FRect target{static_cast<float>(centreX - width / 2), static_cast<float>(centreY - height / 2),
-                   static_cast<float>(width), static_cast<float>(height)};
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &source, &target, angle, nullptr,
-                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  float centreU = (uMin + uMax) / 2 - v[0].tex_coord.x, centreV = (vMin + vMax) / 2 - v[0].tex_coord.y;
+  float centreX = v[0].position.x + ux * centreU + vx * centreV;
+  float centreY = v[0].position.y + uy * centreU + vy * centreV;
+  SDL_FRect target{centreX - width / 2, centreY - height / 2, width, height};
+  modulate(picture, color);
+  if (angle == 0 && !mirrored) {
+    SDL_RenderCopyF(renderer_, picture.texture, &source, &target);
+  } else {
+    SDL_RenderCopyExF(renderer_, picture.texture, &source, &target, angle, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
   return true;
 }
 
@@ -170,11 +252,9 @@ void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine:
                               const engine::AffineTransform& world, const engine::Color4B& tint) {
   // An empty path is a picture the engine could not find; it has reported it already.
   if (region.texture.empty()) return;
-  SDL_Texture* texture = picture(region.texture);
-  if (!texture) return;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  if (tw <= 0 || th <= 0) return;
+  Picture* picture = pictureOf(region);
+  if (!picture->texture || picture->width <= 0 || picture->height <= 0) return;
+  const float tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);
 
   const engine::Rect& r = region.rect;
   float left = r.minX() / tw, top = r.minY() / th;
@@ -196,7 +276,7 @@ void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine:
     corners[2].u = right, corners[2].v = top;
     corners[3].u = left, corners[3].v = top;
   }
-  drawQuad(texture, corners, world, tint);
+  drawQuad(picture, corners, world, tint);
 }
 
 void SdlRenderer::drawSolidRect(const engine::Rect& quad, const engine::AffineTransform& world,
@@ -208,25 +288,28 @@ void SdlRenderer::drawSolidRect(const engine::Rect& quad, const engine::AffineTr
   drawQuad(nullptr, corners, world, color);
 }
 
-const SdlRenderer::CachedText& SdlRenderer::renderedText(const std::string& text, const engine::TextStyle& style,
-                                                         int boxPixels) {
+SdlRenderer::CachedText& SdlRenderer::renderedText(const std::string& text, const engine::TextStyle& style,
+                                                   int boxPixels) {
   int pixelSize = fontPixelSize(style.size, scaleX_);
   int wrap = wrapWidthPixels(style, scaleX_);
-  std::string key = textKey(text, style, pixelSize, wrap, boxPixels);
-  auto [it, inserted] = texts_.try_emplace(std::move(key));
-  CachedText& entry = it->second;
+  writeTextKey(textKey_, text, style, pixelSize, wrap, boxPixels);
+  if (auto found = texts_.find(textKey_); found != texts_.end()) {
+    found->second.lastUsed = frameNumber_;
+    return found->second;
+  }
+  CachedText& entry = texts_[textKey_];
   entry.lastUsed = frameNumber_;
-  if (!inserted) return entry;
 
   TextLayout layout = fonts_->layout(text, style.font, pixelSize, wrap);
   if (SDL_Surface* surface = fonts_->render(layout, style.align, std::max(boxPixels, wrap))) {
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    entry.width = surface->w;
-    entry.height = surface->h;
+    Picture& picture = entry.picture;
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    picture.width = surface->w;
+    picture.height = surface->h;
     SDL_FreeSurface(surface);
-    if (entry.texture) {
-      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    if (picture.texture) {
+      SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
   }
   return entry;
@@ -237,11 +320,12 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
   if (text.empty() || color.a == 0) return;
   float boxWidth = box.width > 0 ? box.width : style.dimensions.width;
   int boxPixels = boxWidth > 0 ? static_cast<int>(std::lround(boxWidth * scaleX_)) : 0;
-  const CachedText& rendered = renderedText(text, style, boxPixels);
-  if (!rendered.texture) return;
+  CachedText& rendered = renderedText(text, style, boxPixels);
+  if (!rendered.picture.texture) return;
 
   // The lines are aligned across the rendered block; the block is placed in the box.
-  float tw = rendered.width / scaleX_, th = rendered.height / scaleY_;
+  float tw = static_cast<float>(rendered.picture.width) / scaleX_;
+  float th = static_cast<float>(rendered.picture.height) / scaleY_;
   float bw = boxWidth > 0 ? boxWidth : tw;
   float bh = box.height > 0 ? box.height : th;
   float x = style.align == engine::TextAlignment::Left     ? 0
@@ -251,10 +335,11 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
             : style.verticalAlign == engine::VerticalTextAlignment::Center ? (bh - th) / 2
                                                                            : 0;
   Corner corners[4] = {{{x, y}, 0, 1}, {{x + tw, y}, 1, 1}, {{x + tw, y + th}, 1, 0}, {{x, y + th}, 0, 0}};
-  drawQuad(rendered.texture, corners, world, color);
+  drawQuad(&rendered.picture, corners, world, color);
 }
 
 void SdlRenderer::pushClip(const engine::Rect& worldRect) {
+  flushBatch();
   engine::Vec2 topLeft = toPixels({worldRect.minX(), worldRect.maxY()});
   engine::Vec2 bottomRight = toPixels({worldRect.maxX(), worldRect.minY()});
   PixelRect rect;
@@ -275,6 +360,7 @@ void SdlRenderer::pushClip(const engine::Rect& worldRect) {
 }
 
 void SdlRenderer::popClip() {
+  flushBatch();
   if (clips_.empty()) {
     engine::logProblem("renderer: popClip without a matching pushClip");
     return;
@@ -297,7 +383,7 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::dropStaleTexts() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kTextKeepFrames < frameNumber_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -3,6 +3,7 @@
 #include "engine/services/Renderer.h"
 #include "platform/desktop/SdlText.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,8 +24,10 @@ engine::Size designSizeForFrame(const engine::Size& framePixels);
 /// Draws the node tree with an SDL renderer into a frame of fixed pixel size.
 ///
 /// Design points (origin bottom-left) map onto frame pixels (origin top-left)
-/// by the frame-to-design scale. Pictures are loaded once per path; rendered
-/// texts are cached while they are in use. Does not own the SDL renderer.
+/// by the frame-to-design scale. Pictures are loaded once per path and found
+/// again through the region's note; rendered texts are cached while they are
+/// in use. Quads in a row that share a picture go to SDL as one geometry
+/// batch; SDL state is set only when it changes. Does not own the SDL renderer.
 class SdlRenderer : public engine::Renderer {
  public:
   /// `target`: the texture frames are drawn into (null: the renderer's own output).
@@ -60,19 +63,29 @@ class SdlRenderer : public engine::Renderer {
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  struct CachedText {
+  // A texture with its size and the colour modulation last set on it.
+  struct Picture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    uint32_t modulation = 0xFFFFFFFF;  // r, g, b, a
+  };
+  struct CachedText {
+    Picture picture;
     unsigned long lastUsed = 0;
   };
 
-  SDL_Texture* picture(const std::string& path);
-  const CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
-  void drawQuad(SDL_Texture* texture, const Corner (&corners)[4], const engine::AffineTransform& world,
+  Picture& picture(const std::string& path);
+  Picture* pictureOf(const engine::TextureRegion& region);
+  CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
+  void drawQuad(Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
                 const engine::Color4B& color);
   // SDL's software renderer rasterises large textured triangles wrongly; there a
   // quad that is a rectangle on screen is copied instead. False: not a rectangle.
-  bool copyQuad(SDL_Texture* texture, const SDL_Vertex (&vertices)[4], const engine::Color4B& color);
+  bool copyQuad(Picture& picture, const SDL_Vertex (&vertices)[4], const engine::Color4B& color);
+  void modulate(Picture& picture, const engine::Color4B& color);
+  void useBlending();
+  void batch(SDL_Texture* texture, const SDL_Vertex (&vertices)[4]);
+  void flushBatch();
   engine::Vec2 toPixels(engine::Vec2 design) const;
   void applyClip();
   void dropStaleTexts();
@@ -84,10 +97,17 @@ class SdlRenderer : public engine::Renderer {
   float scaleX_ = 1, scaleY_ = 1;
   bool software_ = false;
   std::shared_ptr<FontLibrary> fonts_;
-  std::unordered_map<std::string, SDL_Texture*> pictures_;  // null: could not be loaded (reported once)
+  uint64_t number_;                                    // this renderer's, for the regions' notes
+  std::unordered_map<std::string, Picture> pictures_;  // no texture: could not be loaded (reported once)
   std::unordered_map<std::string, CachedText> texts_;
+  std::string textKey_;           // the key of the text being drawn, kept to reuse its storage
   std::vector<PixelRect> clips_;  // innermost last, already intersected
   unsigned long frameNumber_ = 0;
+  bool blending_ = false;  // the draw blend mode is SDL_BLENDMODE_BLEND
+  // Quads waiting to go to SDL as one geometry call, all of `batchTexture_`.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
 };
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,53 @@ TEST_F(ActionManagerTest, ResetDropsEveryActionAndTheNodesTheyHeld) {
   EXPECT_FALSE(destroyed);
   director().reset();
   EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ActionManagerTest, ResetDropsTheActionsOfManyNodesOffStage) {
+  // Enough nodes that dropped places are swept while the reset goes over them.
+  constexpr int kNodes = 300;
+  auto destroyed = std::make_unique<bool[]>(kNodes);
+  for (int i = 0; i < kNodes; ++i) {
+    destroyed[i] = false;
+    MortalNode::create(&destroyed[i])->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 90)));
+  }
+  frames(2);
+  director().reset();
+  int alive = 0;
+  for (int i = 0; i < kNodes; ++i) alive += destroyed[i] ? 0 : 1;
+  EXPECT_EQ(alive, 0);
+}
+
+TEST_F(ActionManagerTest, NodesStepInTheOrderTheyGotTheirActions) {
+  // A node that runs out of actions goes to the back once it gets new ones;
+  // one that gets new ones before its turn in the frame still takes its turn.
+  std::string ran;
+  Node* a = addNode();
+  Node* b = addNode();
+  Node* c = addNode();
+  auto note = [&ran](char name) { return engine::CallFunc::create([&ran, name] { ran += name; }); };
+  auto forever = [&](char name) {
+    return engine::RepeatForever::create(engine::Sequence::create(engine::DelayTime::create(0), note(name)));
+  };
+  a->runAction(forever('a'));
+  b->runAction(note('b'));
+  c->runAction(forever('c'));
+  frame();
+  EXPECT_EQ(ran, "abc");
+  b->runAction(forever('b'));
+  ran.clear();
+  frame();
+  EXPECT_EQ(ran, "acb");
+  a->runAction(engine::CallFunc::create([&, c] {
+    c->stopAllActions();
+    c->runAction(note('C'));
+  }));
+  ran.clear();
+  frame();
+  EXPECT_EQ(ran, "aCb");
+  ran.clear();
+  frame();
+  EXPECT_EQ(ran, "ab");
 }
 
 }  // namespace

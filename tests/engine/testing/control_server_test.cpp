@@ -1,5 +1,6 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/HostOverrides.h"
@@ -175,6 +176,58 @@ TEST_F(ControlServerTest, TreeNamesTheMainLayerAndTheStackDepth) {
   EXPECT_EQ(answer["depth"], 1);
   EXPECT_EQ(answer["root"]["class"], "Scene");
   EXPECT_EQ(answer["root"]["children"][0]["class"], "ProbeLayer");
+}
+
+TEST_F(ControlServerTest, FindAnswersOnlyTheNodesAskedFor) {
+  ProbeLayer* layer = ProbeLayer::create("game", &journal_);
+  for (int tag : {7, 8, 7}) {
+    engine::Node* piece = engine::Node::create();
+    piece->setTag(tag);
+    piece->setPosition(static_cast<float>(tag), 1);
+    layer->addChild(piece);
+  }
+  layer->getChildren()[2]->addChild(engine::Sprite::create());
+  runLayer(layer);
+
+  struct Case {
+    const char* request;
+    std::vector<std::vector<int>> paths;  // of the nodes answered, in order
+  };
+  const Case cases[] = {
+      {R"({"op":"find","tag":7})", {{0, 0}, {0, 2}}},        {R"({"op":"find","class":"Sprite"})", {{0, 2, 0}}},
+      {R"({"op":"find","class":"Node","tag":8})", {{0, 1}}}, {R"({"op":"find","tag":7,"within":[0,2]})", {{0, 2}}},
+      {R"({"op":"find","within":[0,1]})", {{0, 1}}},         {R"({"op":"find","tag":99})", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    json answer = ask(c.request);
+    ASSERT_EQ(answer["ok"], true) << answer;
+    std::vector<std::vector<int>> paths;
+    for (const json& node : answer["nodes"]) {
+      paths.push_back(node["path"].get<std::vector<int>>());
+      EXPECT_FALSE(node.contains("children"));
+    }
+    EXPECT_EQ(paths, c.paths);
+  }
+
+  // A node answers in the tree's own shape; with "children" it brings its subtree.
+  json tree = ask(R"({"op":"tree"})");
+  json one = ask(R"({"op":"find","within":[0,2],"children":true})")["nodes"][0];
+  one.erase("path");
+  EXPECT_EQ(one, tree["root"]["children"][0]["children"][2]);
+
+  // "fields" keeps only the fields named, and the path.
+  json slim = ask(R"({"op":"find","tag":8,"fields":["tag","pos","nothing"]})")["nodes"];
+  EXPECT_EQ(slim, json::parse(R"([{"tag":8,"pos":[8,1],"path":[0,1]}])"));
+
+  for (const char* bad :
+       {R"({"op":"find","within":[0,9]})", R"({"op":"find","within":[-1]})", R"({"op":"find","tag":"7"})",
+        R"({"op":"find","class":3})", R"({"op":"find","children":1})", R"({"op":"find","fields":["tag",2]})"}) {
+    SCOPED_TRACE(bad);
+    json answer = ask(bad);
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_TRUE(answer["error"].is_string());
+  }
 }
 
 TEST_F(ControlServerTest, TouchTapAndSwipeReachTheTouchDelegates) {
