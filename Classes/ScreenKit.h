@@ -14,6 +14,7 @@ namespace engine {
 class Action;
 class LabelAtlas;
 class Menu;
+class MenuItem;
 class MenuItemSprite;
 class Node;
 }  // namespace engine
@@ -84,6 +85,9 @@ inline constexpr int kNoTag = -1;
 engine::Menu* menuMaker(engine::Node* parent, const std::string& normal, const std::string& pressed,
                         std::function<void()> action, const engine::Vec2& at, int z = 0,
                         int priority = kDefaultMenuPriority, int tag = kNoTag);
+/// The one item of a menu that `menuMaker` made, for the screens that scale
+/// it or place the menu by the item's size; null for any other menu.
+engine::MenuItem* itemOf(engine::Menu* menu);
 
 /// True when `worldPoint` lies inside `node`'s bounding box, both taken in
 /// the space of `node`'s parent (the node's own rectangle when it has none).
