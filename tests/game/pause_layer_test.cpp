@@ -7,7 +7,7 @@
 #include "board_fixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Menu.h"
-#include "screen_helpers.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 namespace {
 
 using testing_support::BoardTest;
-using testing_support::headedFor;
 
 /// A quiet board with the red pig beside the alpha piece in the bottom right corner.
 const testing_support::Picture kQuiet = {"Y B Y B Y B", "G P G P G P", "Y B Y B Y B", "G P G P G P",
@@ -218,7 +217,7 @@ TEST_F(PauseLayerTest, RetryMenuAndResumeHandOverAsTheyShould) {
     EXPECT_EQ(store().getBoolForKey("props1"), !leaves);
     EXPECT_EQ(store().getBoolForKey("props3"), !leaves);
     if (leaves) {
-      EXPECT_TRUE(headedFor(c.next, problems_));
+      EXPECT_EQ(testing_support::runningScreen(), c.next);
       if (game) {
         // Nothing of the left game ticks, ends or moves any more.
         step(3.0f);
