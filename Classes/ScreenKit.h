@@ -69,7 +69,8 @@ engine::Sprite* sprite(const std::string& name);
 engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z = 0);
 
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
-/// on it (each found as `sprite` finds it); `action` runs when a touch ends on it.
+/// on it (each found as `sprite` finds it, so a sheet frame or a loose picture
+/// file alike); `action` runs when a touch ends on it.
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
                                        std::function<void()> action);
 
