@@ -1,7 +1,6 @@
 #include "PauseLayer.h"
 
 #include "BanLayer.h"
-#include "GameText.h"
 #include "LevelFile.h"
 #include "LevelTarget.h"
 #include "ScreenFlow.h"
@@ -14,8 +13,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-
-#include <string>
 
 namespace {
 
