@@ -10,6 +10,8 @@ packages=(
   librsvg2-bin fonts-dejavu-core fonts-noto-cjk fonts-wqy-microhei
   # JNI headers for the phone's game library, and the JVM its Java test host runs on
   default-jdk-headless
+  # the pictures of the levels' difficulty report
+  python3-matplotlib
 )
 
 missing=()

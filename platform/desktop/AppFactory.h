@@ -16,7 +16,7 @@ std::unique_ptr<engine::Application> makeApplication(const desktop::Options& opt
 /// checked in the content folder before start-up.
 std::vector<std::string> essentialContent();
 
-/// Why the QA shortcuts of `options` cannot be honoured ("level 21 has no
+/// Why the QA shortcuts of `options` cannot be honoured ("level 121 has no
 /// playable level file"), or empty when they can. Asked before start-up, with
 /// the content folder on the search path and before the store is opened, so a
 /// refused shortcut changes nothing.

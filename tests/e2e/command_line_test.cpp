@@ -92,7 +92,7 @@ TEST_F(CommandLineTest, TheRealTimeGameEndsOnSigtermWithTheStoreSaved) {
 }
 
 TEST_F(CommandLineTest, ALevelWithoutAPlayableFileIsRefusedAndNothingIsSaved) {
-  for (const char* level : {"21", "999"}) {
+  for (const char* level : {"121", "999"}) {
     SCOPED_TRACE(level);
     e2e::TempDir data;
     const std::filesystem::path folder = data.path() / "save";

@@ -114,7 +114,7 @@ TEST_F(AppShellTest, AStoredLevelThatCannotBePlayedNeverHoldsTheSplash) {
   struct Case {
     int current, reached, expected;
   };
-  for (const Case& c : {Case{21, 21, 1}, Case{999, 5, 5}, Case{0, 1, 1}, Case{3, 3, 3}}) {
+  for (const Case& c : {Case{121, 121, 1}, Case{999, 5, 5}, Case{0, 1, 1}, Case{3, 3, 3}}) {
     SCOPED_TRACE("current_level " + std::to_string(c.current) + ", level " + std::to_string(c.reached));
     store().setBoolForKey("rl_data_file", true);
     store().setIntegerForKey("current_level", c.current);

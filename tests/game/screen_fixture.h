@@ -56,6 +56,20 @@ class ScreenTest : public GameTest {
     store().setIntegerForKey("coin", 10);
     store().setIntegerForKey("start_level", 1);
     store().setBoolForKey("sound", true);
+    pinLevelOneStars();
+  }
+
+  /// Level 1 as shipped, with the star thresholds the tests count on (1400,
+  /// 4500, 7500), whatever the level designers make of the shipped level.
+  void pinLevelOneStars() {
+    engine::Value shipped = engine::readPlistFile(std::string(SNOUTDASH_SOURCE_RESOURCES) + "/level1.plist");
+    engine::ValueMap level = shipped.asValueMap();
+    engine::ValueMap target = level["target"].asValueMap();
+    target["score"] = engine::Value(1400);
+    target["score1"] = engine::Value(4500);
+    target["score2"] = engine::Value(7500);
+    level["target"] = engine::Value(std::move(target));
+    useLevel(1, engine::Value(std::move(level)));
   }
 
   /// Runs `scene` (a scene the screen's own `scene()` made) and one frame.

@@ -1,0 +1,232 @@
+"""The design table of the 120 levels: what each level brings, its kind of
+limit and the expert's win rate it aims for, and the board it starts from.
+
+The moves (or seconds) and the score thresholds are not written here: the
+tuner measures them (tuning.json). Everything here is deterministic.
+"""
+import random
+
+LEVELS = 120
+GROUP = 10
+
+# Expert win rate aimed for at each place of a group of ten: a fall from an
+# easy opener to the bonus level at the tenth, with a breather on the way.
+GROUP_CURVE = [0.95, 0.90, 0.86, 0.80, 0.74, 0.84, 0.68, 0.60, 0.52, 0.40]
+# Each group is a little harder than the one before, mostly towards its end.
+HARDER_PER_GROUP = 0.008
+# Levels a beginner must win (at least this share of games).
+NOVICE_LEVELS = range(1, 6)
+NOVICE_AIM = 0.90
+EXPERT_AIM_ON_NOVICE_LEVELS = 0.98
+# The expert's win rate at least aimed for where something new first appears.
+INTRO_AIM = 0.85
+# Allowed distance between a measured win rate and its aim.
+BAND = 0.15
+
+# The mechanics, with the name the report marks them by.
+MECHANICS = {
+    "score": "score only",
+    "colour": "colours",
+    "stone1": "stones (1 hit)",
+    "stone2": "stones (2 hits)",
+    "stone3": "stones (3 hits)",
+    "fence": "fences",
+    "rope": "roped pigs",
+    "chain": "chained pigs",
+    "white": "white pigs",
+    "count": "count pigs",
+    "combo": "combo",
+    "amount": "one-colour amount",
+    "props1": "booster uses",
+    "timed": "timed",
+}
+
+# The length of a level whose only target is the score, at the start of a group.
+SCORE_LEVEL_MOVES = 16
+SCORE_LEVEL_SECONDS = 45
+
+COLOURS = ["red", "yellow", "blue", "green", "pink"]
+
+
+def aim(level):
+    if level in NOVICE_LEVELS:
+        # What a beginner wins, a careful player all but always wins.
+        return EXPERT_AIM_ON_NOVICE_LEVELS
+    place = (level - 1) % GROUP
+    group = (level - 1) // GROUP
+    return round(GROUP_CURVE[place] - HARDER_PER_GROUP * group * place / (GROUP - 1), 3)
+
+
+def cells(*pairs):
+    return [{"x": x, "y": y} for x, y in pairs]
+
+
+# The first twenty levels: one new thing each, then small mixes. Boards as they
+# were first written, the first targets smaller for beginners; "fixed_limit"
+# where other tools rely on the length, "score_cap" and "min_limit" where the
+# level must stay within reach of the simpler bot of the game's own tests.
+FIRST = {
+    1: dict(mechanics=["score"], alpha=(5, 0), fixed_limit=20),
+    2: dict(mechanics=["colour"], alpha=(5, 0), target=dict(red=3)),
+    3: dict(mechanics=["colour"], alpha=(5, 0), target=dict(blue=3, green=3)),
+    4: dict(mechanics=["stone1"], alpha=(5, 0), board=dict(stone_1=cells((1, 2), (4, 2), (2, 4), (3, 4)))),
+    5: dict(mechanics=["stone2"], alpha=(5, 0), board=dict(stone_2=cells((0, 3), (5, 3), (-1, 0), (-1, 0)))),
+    6: dict(mechanics=["white"], alpha=(5, 0), target=dict(white=1), board=dict(white_pig=1)),
+    7: dict(mechanics=["fence", "colour"], alpha=(0, 0), target=dict(pink=9),
+            board=dict(fence=cells((2, 5), (3, 5), (0, 3), (5, 3)))),
+    8: dict(mechanics=["rope", "colour"], alpha=(5, 0), target=dict(red=8), board=dict(rope_pig=[{}, {}, {}])),
+    9: dict(mechanics=["colour", "stone1", "fence"], alpha=(5, 0), target=dict(blue=8, yellow=8),
+            board=dict(stone_1=cells((1, 1), (4, 1)), fence=cells((2, 5), (3, 5)))),
+    10: dict(mechanics=["white"], alpha=(5, 0), target=dict(white=1), board=dict(white_pig=1)),
+    11: dict(mechanics=["count", "colour"], alpha=(5, 0), target=dict(green=8), board=dict(count_pig=2)),
+    12: dict(mechanics=["chain", "colour"], alpha=(5, 0), target=dict(blue=8), board=dict(chain_pig=[{}, {}], rope_pig=[{}])),
+    13: dict(mechanics=["combo"], alpha=(5, 0), target=dict(combo=3)),
+    14: dict(mechanics=["props1"], alpha=(5, 0), target=dict(props1=1)),
+    15: dict(mechanics=["amount"], alpha=(5, 0), target=dict(amount_number=4, amount_color=2)),
+    16: dict(mechanics=["timed"], alpha=(2, 0), timed=True),
+    17: dict(mechanics=["fence", "stone2", "stone1", "colour"], alpha=(5, 0), target=dict(red=8),
+             board=dict(fence=cells((0, 4), (5, 4)), stone_2=cells((1, 4), (4, 4)), stone_1=cells((2, 1), (3, 1)))),
+    18: dict(mechanics=["chain", "rope", "colour"], alpha=(5, 0), target=dict(blue=8, green=8),
+             board=dict(chain_pig=[{}, {}], rope_pig=[{}, {}])),
+    19: dict(mechanics=["white", "count"], alpha=(5, 0), target=dict(white=2), board=dict(white_pig=1, count_pig=3)),
+    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone2", "fence"], alpha=(3, 0), timed=True, min_limit=45, score_cap=8500,
+             target=dict(amount_number=4, amount_color=1, combo=3),
+             board=dict(stone_1=cells((1, 2), (4, 2)), stone_2=cells((-1, 0),), fence=cells((0, 6), (5, 6)))),
+}
+
+# Openers of the later groups: something new (or a new size of something
+# known) shown alone on an easy level.
+OPENERS = {
+    21: ["stone3"],
+    31: ["props1"],
+    41: ["stone2"],
+    51: ["chain"],
+    61: ["white"],
+    71: ["count"],
+    81: ["amount"],
+    91: ["fence"],
+    101: ["props1"],
+    111: ["timed", "combo"],
+}
+
+# What the later levels mix, drawn in turn so that each comes back often.
+MIX_POOL = ["colour", "stone1", "stone2", "fence", "rope", "chain", "white", "count", "combo", "amount",
+            "stone3", "props1", "colour", "timed"]
+
+
+def later_mechanics(level):
+    if level in OPENERS:
+        return list(OPENERS[level])
+    place = (level - 1) % GROUP
+    group = (level - 1) // GROUP
+    rng = random.Random(level * 7919)
+    # More things at once further into a group and further into the game.
+    count = 1 + (place >= 3) + (place >= 7) + (group >= 6 and place >= 5)
+    start = (level * 5) % len(MIX_POOL)
+    chosen = []
+    offset = 0
+    while len(chosen) < count:
+        name = MIX_POOL[(start + offset * 3 + rng.randrange(2)) % len(MIX_POOL)]
+        offset += 1
+        # A white pig needs time and a clear way down: no timed levels, no fences with it.
+        clashes = {"timed": {"white"}, "white": {"timed", "fence"}, "fence": {"white"}}
+        if name not in chosen and not clashes.get(name, set()) & set(chosen):
+            chosen.append(name)
+    return chosen
+
+
+def free_cells(alpha, taken):
+    return [(x, y) for x in range(6) for y in range(1, 7) if (x, y) != tuple(alpha) and (x, y) not in taken]
+
+
+def later_board(level, mechanics):
+    """Board keys and targets of a later level, drawn from the level's own seed."""
+    rng = random.Random(level)
+    group = (level - 1) // GROUP
+    opener = level in OPENERS
+    size = 0 if opener else (level - 1) % GROUP  # 0..9, how far into the group
+    alpha = rng.choice([(5, 0), (0, 0), (2, 0), (3, 0), (5, 7), (0, 7)])
+    board, target, taken = {}, {}, set()
+
+    def place(n, symmetric=True):
+        spots = []
+        while len(spots) < n:
+            options = free_cells(alpha, taken)
+            x, y = rng.choice(options)
+            pair = (5 - x, y)
+            spots.append((x, y))
+            taken.add((x, y))
+            if symmetric and len(spots) < n and pair not in taken and pair != tuple(alpha) and pair[0] != x:
+                spots.append(pair)
+                taken.add(pair)
+        return cells(*spots)
+
+    for name in mechanics:
+        if name == "colour":
+            for colour in rng.sample(COLOURS, 1 + (size >= 4) + (group >= 8 and size >= 7)):
+                target[colour] = 9 + group + size // 2
+        elif name in ("stone1", "stone2", "stone3"):
+            hits = int(name[-1])
+            n = 2 + (size + group) // 4
+            key = "stone_%d" % hits
+            board[key] = place(min(n, 6))
+            if rng.random() < 0.5:
+                board[key].append({"x": -1, "y": 0})
+        elif name == "fence":
+            board["fence"] = place(2 + 2 * (size >= 5))
+        elif name == "rope":
+            board["rope_pig"] = [{} for _ in range(2 + size // 3)]
+            target.setdefault(rng.choice(COLOURS), 9 + group + size // 2)
+        elif name == "chain":
+            board["chain_pig"] = [{} for _ in range(1 + size // 3 + (opener and group >= 5))]
+            target.setdefault(rng.choice(COLOURS), 9 + group + size // 2)
+        elif name == "white":
+            board["white_pig"] = 1
+            # A second white pig only where nothing stands in its way down.
+            target["white"] = 1 + ((opener and group >= 6) or (group >= 8 and size <= 6 and "fence" not in mechanics
+                                                                and not any(m.startswith("stone") for m in mechanics)))
+        elif name == "count":
+            board["count_pig"] = 2 + size // 3 + (opener and group >= 6) * 2
+        elif name == "combo":
+            target["combo"] = 4 + (group >= 3) + (size >= 6 and group >= 7)
+        elif name == "amount":
+            target["amount_number"] = 5 if (group >= 9 and size >= 6 and "timed" not in mechanics) else 4
+            target["amount_color"] = rng.randint(1, 5)
+        elif name == "props1":
+            # Boosters come from big clears only: more than one use is a long wait.
+            target[name] = 1
+    return dict(alpha=alpha, board=board, target=target)
+
+
+def design(level):
+    """The design of one level: mechanics, limit kind, aim, alpha, board and non-score targets."""
+    if level in FIRST:
+        entry = dict(FIRST[level])
+        entry.setdefault("target", {})
+        entry.setdefault("board", {})
+        entry["timed"] = entry.get("timed", False)
+    else:
+        mechanics = later_mechanics(level)
+        entry = dict(mechanics=mechanics, timed="timed" in mechanics, **later_board(level, mechanics))
+    entry["level"] = level
+    entry["aim"] = aim(level)
+    if not any(m != "timed" for m in entry["mechanics"]):
+        entry["mechanics"] = entry["mechanics"] + ["score"]
+    if not entry["target"] and not entry.get("fixed_limit") and level not in NOVICE_LEVELS:
+        # Nothing but the score to aim for: a set length, and the score sets the difficulty.
+        place = (level - 1) % GROUP
+        entry["fixed_limit"] = SCORE_LEVEL_SECONDS + 5 * place if entry["timed"] else SCORE_LEVEL_MOVES + place
+    return entry
+
+
+def all_designs():
+    designs = [design(level) for level in range(1, LEVELS + 1)]
+    # A level that brings something for the first time is an easy one.
+    seen = set()
+    for entry in designs:
+        new = set(entry["mechanics"]) - seen - {"score"}
+        if new:
+            entry["aim"] = max(entry["aim"], INTRO_AIM)
+            entry["introduces"] = sorted(new)
+        seen |= set(entry["mechanics"])
+    return designs
