@@ -1,11 +1,10 @@
 #include "HelpLayer.h"
 
-#include "ButtonMenu.h"
 #include "GameConfig.h"
 #include "GameText.h"
 #include "JNIUtil.h"
 #include "ScreenFlow.h"
-#include "engine/runtime/Device.h"
+#include "ScreenKit.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -29,23 +28,16 @@ constexpr float kLinkSpacing = 50;
 constexpr int kMoving = 0, kPushing = 1, kStones = 2, kRefill = 3, kBoosters = 4, kTargets = 5, kLinks = 6;
 
 std::string captionOf(int page) { return formatted("bangzhu%d.png", page + 1); }
-const char* languageSuffix() { return engine::Device::isEnglish() ? "en" : "cn"; }
 
 }  // namespace
 
-engine::Scene* HelpLayer::scene() {
-  HelpLayer* layer = HelpLayer::create();
-  if (!layer) return nullptr;
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* HelpLayer::scene() { return kit::sceneWith<HelpLayer>(); }
 
 bool HelpLayer::init() {
   if (!engine::Layer::init()) return false;
   setKeypadEnabled(true);
   engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-  cache.addSpriteFramesWithFile(engine::Device::isEnglish() ? "HelpNode_EN.plist" : "HelpNode_CN.plist");
+  cache.addSpriteFramesWithFile(kit::byLanguage("HelpNode_EN.plist", "HelpNode_CN.plist"));
   cache.addSpriteFramesWithFile("HelpButton.plist");
   cache.addSpriteFramesWithFile("AboutNode.plist");
   cache.addSpriteFramesWithFile("AnimtNode.plist");
@@ -66,25 +58,23 @@ void HelpLayer::onEnter() {
 
 void HelpLayer::addPanel() {
   engine::Size win = engine::Director::shared().getWinSize();
-  engine::Sprite* background = engine::Sprite::create("choose_bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background);
-  engine::Sprite* panel = engine::Sprite::create("bg_frame.png");
+  kit::addBackground(this, "choose_bg.png");
+  engine::Sprite* panel = kit::sprite("bg_frame.png");
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel, 0, kPanelTag);
   engine::Size size = panel->getContentSize();
 
-  ButtonMenu::add(panel, ButtonMenu::fromFrames("next1.png", "next2.png", [this] { nextPressed(); }),
-                  {size.width / 2, size.height * kNextHeightShare}, ButtonMenu::kModalPriority);
-  engine::MenuItemSprite* backButton = ButtonMenu::fromPictures("back1.png", "back2.png", [this] { back(); });
-  backButton->setScale(kBackScale);
-  ButtonMenu::add(panel, backButton, {size.width - kBackInsetX, size.height - kBackInsetY},
-                  engine::TouchDispatcher::kMenuHandlerPriority);
+  kit::menuMaker(
+      panel, "next1.png", "next2.png", [this] { nextPressed(); }, {size.width / 2, size.height * kNextHeightShare}, 0,
+      kit::kModalButtonPriority);
+  engine::Menu* backMenu = kit::menuMaker(panel, "back1.png", "back2.png", [this] { back(); },
+                                          {size.width - kBackInsetX, size.height - kBackInsetY});
+  kit::itemOf(backMenu)->setScale(kBackScale);
 
-  engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName(captionOf(page_));
+  engine::Sprite* caption = kit::sprite(captionOf(page_));
   caption->setPosition(size.width / 2, size.height * kCaptionHeightShare);
   panel->addChild(caption, 0, kCaptionTag);
-  engine::Sprite* fence = engine::Sprite::create("fence1.png");
+  engine::Sprite* fence = kit::sprite("fence1.png");
   fence->setPosition(size.width / 2, size.height / 2);
   panel->addChild(fence);
 
@@ -147,7 +137,7 @@ void HelpLayer::load4() { player_.load(DemoScript::refillAndWhitePig(), this, ge
 
 void HelpLayer::showPicture(const char* stem) {
   engine::Size win = engine::Director::shared().getWinSize();
-  engine::Sprite* picture = engine::Sprite::create(formatted("%s_%s.png", stem, languageSuffix()));
+  engine::Sprite* picture = kit::sprite(kit::byLanguage(formatted("%s_en.png", stem), formatted("%s_cn.png", stem)));
   picture->setPosition(win.width / 2, win.height / 2);
   addChild(picture, 0, kPageTag);
 }
@@ -156,10 +146,12 @@ void HelpLayer::showLinks() {
   engine::Size win = engine::Director::shared().getWinSize();
   engine::Layer* links = engine::Layer::create();
   addChild(links, 0, kPageTag);
-  ButtonMenu::add(links, ButtonMenu::fromFrames("youtube1.png", "youtube2.png", [this] { youtubo(); }),
-                  {win.width / 2 - kLinkSpacing, win.height / 2}, ButtonMenu::kModalPriority);
-  ButtonMenu::add(links, ButtonMenu::fromFrames("youku1.png", "youku2.png", [this] { youku(); }),
-                  {win.width / 2 + kLinkSpacing, win.height / 2}, ButtonMenu::kModalPriority);
+  kit::menuMaker(
+      links, "youtube1.png", "youtube2.png", [this] { youtubo(); }, {win.width / 2 - kLinkSpacing, win.height / 2}, 0,
+      kit::kModalButtonPriority);
+  kit::menuMaker(
+      links, "youku1.png", "youku2.png", [this] { youku(); }, {win.width / 2 + kLinkSpacing, win.height / 2}, 0,
+      kit::kModalButtonPriority);
 }
 
 void HelpLayer::youtubo() { JNIUtil::hostShare("openUrl", GameConfig::shared().youtubeLink); }

@@ -17,9 +17,6 @@ class PauseLayer : public engine::Layer {
   // Children by tag.
   static constexpr int kTag = 333;
   static constexpr int kPanelTag = 300;
-  /// A row of the target checklist (the level mode only): its radio, filled when met.
-  static constexpr int kChecklistRadioTag = 310;
-  static constexpr int kChecklistFilledTag = 311;
 
   ENGINE_CREATE_FUNC(PauseLayer)
   bool init() override;
@@ -37,13 +34,9 @@ class PauseLayer : public engine::Layer {
   void soundPressed();
 
  private:
-  void addDecoration();
   void addButtons(engine::Node* panel);
   void addLevelReminder(engine::Node* panel);
   void addScoreModeReminder(engine::Node* panel, int mode);
-  /// The level's targets, one row each, a filled radio for every target met.
-  /// This is the place of the target checklist that the level screens share.
-  void addTargetChecklist(engine::Node* panel);
   /// Resumes the director, then replaces the game with `next` and stops the game at once.
   void leaveGameFor(Screen next);
 };

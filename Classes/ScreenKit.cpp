@@ -140,6 +140,11 @@ engine::Menu* menuMaker(engine::Node* parent, const std::string& normal, const s
   return menu;
 }
 
+engine::MenuItem* itemOf(engine::Menu* menu) {
+  if (!menu || menu->getChildren().size() != 1) return nullptr;
+  return dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
+}
+
 bool hitTest(const engine::Node* node, const engine::Vec2& worldPoint) {
   const engine::Node* parent = node->getParent();
   engine::Vec2 local = parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;

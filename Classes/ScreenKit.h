@@ -14,6 +14,7 @@ namespace engine {
 class Action;
 class LabelAtlas;
 class Menu;
+class MenuItem;
 class MenuItemSprite;
 class Node;
 }  // namespace engine
@@ -68,7 +69,8 @@ engine::Sprite* sprite(const std::string& name);
 engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z = 0);
 
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
-/// on it (each found as `sprite` finds it); `action` runs when a touch ends on it.
+/// on it (each found as `sprite` finds it, so a sheet frame or a loose picture
+/// file alike); `action` runs when a touch ends on it.
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
                                        std::function<void()> action);
 
@@ -84,6 +86,9 @@ inline constexpr int kNoTag = -1;
 engine::Menu* menuMaker(engine::Node* parent, const std::string& normal, const std::string& pressed,
                         std::function<void()> action, const engine::Vec2& at, int z = 0,
                         int priority = kDefaultMenuPriority, int tag = kNoTag);
+/// The one item of a menu that `menuMaker` made, for the screens that scale
+/// it or place the menu by the item's size; null for any other menu.
+engine::MenuItem* itemOf(engine::Menu* menu);
 
 /// True when `worldPoint` lies inside `node`'s bounding box, both taken in
 /// the space of `node`'s parent (the node's own rectangle when it has none).

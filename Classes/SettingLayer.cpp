@@ -1,9 +1,9 @@
 #include "SettingLayer.h"
 
-#include "ButtonMenu.h"
 #include "GameConfig.h"
 #include "JNIUtil.h"
 #include "ScreenFlow.h"
+#include "ScreenKit.h"
 #include "SoundSwitches.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -46,13 +46,7 @@ void addCentredLabel(engine::Node* parent, const std::string& text, float size, 
 
 }  // namespace
 
-engine::Scene* SettingLayer::scene() {
-  SettingLayer* layer = SettingLayer::create();
-  if (!layer) return nullptr;
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* SettingLayer::scene() { return kit::sceneWith<SettingLayer>(); }
 
 bool SettingLayer::init() {
   if (!engine::Layer::init()) return false;
@@ -61,10 +55,8 @@ bool SettingLayer::init() {
   cache.addSpriteFramesWithFile("HelpButton.plist");
   engine::Size win = engine::Director::shared().getWinSize();
 
-  engine::Sprite* background = engine::Sprite::create("choose_bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background);
-  engine::Sprite* panel = engine::Sprite::create("bg_frame.png");
+  kit::addBackground(this, "choose_bg.png");
+  engine::Sprite* panel = kit::sprite("bg_frame.png");
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel);
 
@@ -105,29 +97,32 @@ void SettingLayer::addLinks() {
 
 void SettingLayer::addCornerButtons() {
   engine::Size win = engine::Director::shared().getWinSize();
-  engine::MenuItemSprite* help = ButtonMenu::fromFrames("help1.png", "help2.png", [this] { helpPressed(); });
-  float helpHalfHeight = kSmallButtonScale * help->getContentSize().height / 2;
-  help->setScale(kSmallButtonScale);
-  ButtonMenu::add(this, help, {win.width - kHelpInset, win.height - helpHalfHeight}, ButtonMenu::kModalPriority);
+  addCornerButton(
+      "help1.png", "help2.png", [this] { helpPressed(); }, win.width - kHelpInset, kit::kModalButtonPriority);
   // The more-games button keeps the ordinary menu priority.
-  engine::MenuItemSprite* more = ButtonMenu::fromPictures("game.png", "game.png", [this] { morePressed(); });
-  float moreHalfHeight = kSmallButtonScale * more->getContentSize().height / 2;
-  more->setScale(kSmallButtonScale);
-  ButtonMenu::add(this, more, {win.width - kMoreInset, win.height - moreHalfHeight},
-                  engine::TouchDispatcher::kMenuHandlerPriority);
+  addCornerButton(
+      "game.png", "game.png", [this] { morePressed(); }, win.width - kMoreInset, kit::kDefaultMenuPriority);
+}
+
+void SettingLayer::addCornerButton(const std::string& normal, const std::string& pressed, std::function<void()> call,
+                                   float x, int priority) {
+  engine::Menu* menu = kit::menuMaker(this, normal, pressed, std::move(call), {}, 0, priority);
+  engine::MenuItem* item = kit::itemOf(menu);
+  item->setScale(kSmallButtonScale);
+  float halfHeight = kSmallButtonScale * item->getContentSize().height / 2;
+  menu->setPosition(x, engine::Director::shared().getWinSize().height - halfHeight);
 }
 
 void SettingLayer::menuMaker(const std::string& normal, const std::string& pressed, std::function<void()> call,
                              const engine::Vec2& at) {
-  ButtonMenu::add(this, ButtonMenu::fromFrames(normal, pressed, std::move(call)), at, ButtonMenu::kModalPriority,
-                  kLinkMenuTag);
+  kit::menuMaker(this, normal, pressed, std::move(call), at, 0, kit::kModalButtonPriority, kLinkMenuTag);
 }
 
 void SettingLayer::menuMaker(const std::string& normal, const std::string& pressed, std::function<void()> call,
                              const engine::Vec2& at, engine::Node* parent) {
-  engine::MenuItemSprite* item = ButtonMenu::fromFrames(normal, pressed, std::move(call));
-  item->setScale(kSmallButtonScale);
-  ButtonMenu::add(parent, item, at, ButtonMenu::kModalPriority, kLinkMenuTag);
+  engine::Menu* menu =
+      kit::menuMaker(parent, normal, pressed, std::move(call), at, 0, kit::kModalButtonPriority, kLinkMenuTag);
+  kit::itemOf(menu)->setScale(kSmallButtonScale);
 }
 
 void SettingLayer::keyBackClicked() { backPressed(); }

@@ -6,7 +6,6 @@
 #include <string>
 
 namespace engine {
-class MenuItemSprite;
 class Scene;
 struct Vec2;
 }  // namespace engine
@@ -43,6 +42,9 @@ class SettingLayer : public engine::Layer {
   void addCredits();
   void addLinks();
   void addCornerButtons();
+  /// A button of the top right corner, scaled 0.7, its top on the screen's top edge.
+  void addCornerButton(const std::string& normal, const std::string& pressed, std::function<void()> call, float x,
+                       int priority);
   /// A button of two frames in a menu of its own (priority −130, tag 806) on the layer.
   void menuMaker(const std::string& normal, const std::string& pressed, std::function<void()> call,
                  const engine::Vec2& at);

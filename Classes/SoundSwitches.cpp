@@ -1,7 +1,7 @@
 #include "SoundSwitches.h"
 
-#include "ButtonMenu.h"
 #include "MusicHandler.h"
+#include "ScreenKit.h"
 #include "StoreKeys.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/scene/Menu.h"
@@ -9,15 +9,10 @@
 
 namespace {
 
-/// A switch's picture is the same when pressed; it is chosen when the switch is built.
-engine::MenuItemSprite* switchItem(const char* picture, std::function<void()> pressedCall) {
-  return ButtonMenu::fromPictures(picture, picture, std::move(pressedCall));
-}
-
 void showNormalPicture(engine::Node* screen, int menuTag, int itemTag, const char* picture) {
   engine::Node* menu = screen->getChildByTag(menuTag);
   auto* item = menu ? dynamic_cast<engine::MenuItemSprite*>(menu->getChildByTag(itemTag)) : nullptr;
-  if (item) item->setNormalImage(engine::Sprite::create(picture));
+  if (item) item->setNormalImage(kit::sprite(picture));
 }
 
 }  // namespace
@@ -27,13 +22,17 @@ const char* SoundSwitches::musicPicture(bool on) { return on ? "music1.png" : "m
 
 void SoundSwitches::addTo(engine::Node* screen, const engine::Vec2& soundAt, std::function<void()> soundPressed,
                           std::function<void()> musicPressed) {
+  // A switch's picture is the same when pressed; it is chosen when the switch is built.
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  engine::MenuItemSprite* sound = switchItem(soundPicture(store.getBoolForKey(keys::kSound)), std::move(soundPressed));
-  sound->setTag(kSoundItemTag);
-  ButtonMenu::add(screen, sound, soundAt, ButtonMenu::kModalPriority, kSoundMenuTag);
-  engine::MenuItemSprite* music = switchItem(musicPicture(store.getBoolForKey(keys::kMusic)), std::move(musicPressed));
-  music->setTag(kMusicItemTag);
-  ButtonMenu::add(screen, music, {soundAt.x + kSpacing, soundAt.y}, ButtonMenu::kModalPriority, kMusicMenuTag);
+  const char* sound = soundPicture(store.getBoolForKey(keys::kSound));
+  engine::Menu* soundMenu = kit::menuMaker(screen, sound, sound, std::move(soundPressed), soundAt, 0,
+                                           kit::kModalButtonPriority, kSoundMenuTag);
+  kit::itemOf(soundMenu)->setTag(kSoundItemTag);
+  const char* music = musicPicture(store.getBoolForKey(keys::kMusic));
+  engine::Menu* musicMenu =
+      kit::menuMaker(screen, music, music, std::move(musicPressed), {soundAt.x + kSpacing, soundAt.y}, 0,
+                     kit::kModalButtonPriority, kMusicMenuTag);
+  kit::itemOf(musicMenu)->setTag(kMusicItemTag);
 }
 
 void SoundSwitches::toggleSound(engine::Node* screen) {

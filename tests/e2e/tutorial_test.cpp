@@ -19,11 +19,21 @@ constexpr int kPages = 7;
 constexpr int kPanelTag = 150;
 constexpr int kCaptionTag = 200;
 constexpr float kDesignWidth = 320;
+// The default device frame is 720 pixels wide: window pixels per design point.
+constexpr float kPixelsPerPoint = 720 / kDesignWidth;
 
 const json* withTag(const json& node, int tag) {
   if (node.value("tag", -1) == tag) return &node;
   for (const json& child : node["children"]) {
     if (const json* found = withTag(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+const json* showing(const json& node, const std::string& frame) {
+  if (node.value("frame", "") == frame) return &node;
+  for (const json& child : node["children"]) {
+    if (const json* found = showing(child, frame)) return found;
   }
   return nullptr;
 }
@@ -63,13 +73,21 @@ class TutorialTest : public ::testing::Test {
     return node ? node->value("frame", "") : "";
   }
 
+  /// Fails on every problem the game logged (a missing file or frame) since the last look.
+  void expectNoProblemLogged(e2e::ControlClient& game) {
+    json answer = game.ask({{"op", "events"}});
+    for (const json& event : answer["events"]) {
+      if (event["kind"] == "log") ADD_FAILURE() << event.dump();
+    }
+  }
+
   /// Presses next seven times, with a screenshot of every page, and ends on page 1 again.
   void pageThroughEveryPage(e2e::ControlClient& game) {
     json answer = tree(game);
     const json* panel = withTag(answer["root"], kPanelTag);
     ASSERT_NE(panel, nullptr) << "no tutorial panel";
     // The next button sits on the panel at half its width and an eighth of its height.
-    float scale = kDesignWidth / 720.0f;
+    float scale = 1 / kPixelsPerPoint;
     float left = (*panel)["world"][0].get<float>() * scale - (*panel)["size"][0].get<float>() / 2;
     float bottom = (*panel)["world"][1].get<float>() * scale - (*panel)["size"][1].get<float>() / 2;
     float nextX = left + (*panel)["size"][0].get<float>() / 2;
@@ -93,15 +111,15 @@ TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsT
   auto game = start("MainMenu");
   ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
   json menu = tree(*game);
-  if (menu["scene"] != "MainMenu") {
-    GTEST_SKIP() << "the main menu cannot be opened in this build yet (running: " << menu["scene"] << ")";
-  }
-  json height = menu["root"]["size"][1];
-  float h = height.is_number() ? height.get<float>() : 480.0f;
-  // The level mode button of the main menu.
-  tap(*game, 2 * kDesignWidth / 7, 2 * h / 5);
+  ASSERT_EQ(menu["scene"], "MainMenu");
+  EXPECT_EQ(game->ask({{"op", "store"}, {"get", "first"}, {"type", "bool"}})["value"], true) << "a fresh install";
+  // The level mode button of the main menu, where the player sees it.
+  const json* levelMode = showing(menu["root"], "mode1.png");
+  ASSERT_NE(levelMode, nullptr) << "no level mode button on the main menu";
+  tap(*game, (*levelMode)["world"][0].get<float>() / kPixelsPerPoint,
+      (*levelMode)["world"][1].get<float>() / kPixelsPerPoint);
   json opened = tree(*game);
-  EXPECT_EQ(opened["scene"], "HelpLayer");
+  ASSERT_EQ(opened["scene"], "HelpLayer");
   EXPECT_EQ(opened["depth"], 2);
   EXPECT_EQ(game->ask({{"op", "store"}, {"get", "first"}, {"type", "bool"}})["value"], false);
   pageThroughEveryPage(*game);
@@ -109,6 +127,7 @@ TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsT
   EXPECT_EQ(back["scene"], "MainMenu");
   EXPECT_EQ(back["depth"], 1);
   EXPECT_EQ(game->ask({{"op", "store"}, {"get", "mode"}, {"type", "int"}})["value"], 0) << "the mode is not entered";
+  expectNoProblemLogged(*game);
 }
 
 TEST_F(TutorialTest, TheTutorialOpenedAlonePagesThroughAndBackLeavesTheGame) {
@@ -139,10 +158,7 @@ TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndBackReturnsToThem) {
   json back = pressBack(*game);
   EXPECT_EQ(back["scene"], "SettingLayer");
   EXPECT_EQ(back["depth"], 1);
-  json events = game->ask({{"op", "events"}});
-  for (const json& event : events["events"]) {
-    if (event["kind"] == "log") ADD_FAILURE() << event.dump();
-  }
+  expectNoProblemLogged(*game);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "DemoPlayer.h"
 #include "HelpLayer.h"
 #include "engine/scene/Sprite.h"
-#include "game_fixture.h"
-#include "screen_helpers.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Recording.h"
-#include "game_fixture.h"
-#include "screen_helpers.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,11 @@
 
 namespace {
 
-class HelpLayerTest : public testing_support::GameTest {
+class HelpLayerTest : public testing_support::ScreenTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    engine::Services::setHost(std::make_unique<engine::RecordingHost>(nullptr));
-  }
   void TearDown() override {
     director().reset();
-    GameTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   HelpLayer* open() {
@@ -53,7 +48,6 @@ class HelpLayerTest : public testing_support::GameTest {
   }
 
   HelpLayer* help_ = nullptr;
-  testing_support::EnglishDevice english_;
 };
 
 TEST_F(HelpLayerTest, SevenPressesGoRoundThePagesBackToTheFirstDemonstration) {

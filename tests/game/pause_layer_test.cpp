@@ -2,12 +2,12 @@
 // menu, the tutorial and the switches.
 
 #include "PauseLayer.h"
+#include "ScreenKit.h"
 #include "SoundSwitches.h"
 #include "board_fixture.h"
 #include "engine/base/RefPtr.h"
-#include "engine/data/PlistReader.h"
 #include "engine/scene/Menu.h"
-#include "screen_helpers.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 namespace {
 
 using testing_support::BoardTest;
-using testing_support::headedFor;
 
 /// A quiet board with the red pig beside the alpha piece in the bottom right corner.
 const testing_support::Picture kQuiet = {"Y B Y B Y B", "G P G P G P", "Y B Y B Y B", "G P G P G P",
@@ -64,12 +63,6 @@ class PauseLayerTest : public BoardTest {
     return frames;
   }
 
-  static int childrenTaggedOn(engine::Node* parent, int tag) {
-    int n = 0;
-    for (engine::Node* child : parent->getChildren()) n += child->getTag() == tag;
-    return n;
-  }
-
   testing_support::EnglishDevice english_;
 };
 
@@ -82,21 +75,23 @@ TEST_F(PauseLayerTest, ALevelWithTwoOfThreeTargetsMetShowsThoseRadiosFilled) {
   ASSERT_NE(pauseScreen(), nullptr);
   engine::Node* panel = pauseScreen()->getChildByTag(PauseLayer::kPanelTag);
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(childrenTaggedOn(panel, PauseLayer::kChecklistRadioTag), 3) << "score, red and combo rows";
-  std::vector<engine::Vec2> filled;
-  for (engine::Node* child : panel->getChildren()) {
-    if (child->getTag() == PauseLayer::kChecklistFilledTag) filled.push_back(child->getPosition());
-  }
-  engine::ValueVector places = engine::readArrayFile("Pause_Position.plist");
+  std::vector<engine::Vec2> places = kit::checklistPlaces("Pause_Position.plist");
   ASSERT_GE(places.size(), 3u);
-  ASSERT_EQ(filled.size(), 2u);
-  for (size_t row = 0; row < 2; ++row) {
-    EXPECT_EQ(filled[row].x, places[row].at("x").asFloat());
-    EXPECT_EQ(filled[row].y, places[row].at("y").asFloat());
+  const char* rowIcons[] = {"score_tip.png", "tip1.png", "targetcombo.png"};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    engine::Node* line = pauseScreen()->getChildByTag(kit::kChecklistRowTag + row);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getPosition().x, places[row].x);
+    EXPECT_EQ(line->getPosition().y, places[row].y);
+    std::vector<std::string> shown = framesOn(line);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), rowIcons[row]), shown.end());
+    bool filled = std::find(shown.begin(), shown.end(), "target_radio_f.png") != shown.end();
+    EXPECT_EQ(filled, row < 2) << "score and red are met, combo is not";
   }
+  EXPECT_EQ(pauseScreen()->getChildByTag(kit::kChecklistRowTag + 3), nullptr) << "score, red and combo rows only";
   std::vector<std::string> frames = framesOn(panel);
   EXPECT_NE(std::find(frames.begin(), frames.end(), "target_tip.png"), frames.end());
-  EXPECT_NE(std::find(frames.begin(), frames.end(), "tip1.png"), frames.end()) << "the red row's icon";
   for (const std::string& problem : problems_) EXPECT_EQ(problem.find(".p"), std::string::npos) << problem;
 }
 
@@ -113,7 +108,7 @@ TEST_F(PauseLayerTest, TheScoreModesShowTheirPictureAndTipAndNoChecklist) {
     std::vector<std::string> frames = framesOn(panel);
     EXPECT_NE(std::find(frames.begin(), frames.end(), c.picture), frames.end());
     EXPECT_NE(std::find(frames.begin(), frames.end(), "pause_tip_en.png"), frames.end());
-    EXPECT_EQ(childrenTaggedOn(panel, PauseLayer::kChecklistRadioTag), 0);
+    EXPECT_EQ(pause->getChildByTag(kit::kChecklistRowTag), nullptr);
     EXPECT_EQ(std::find(frames.begin(), frames.end(), "target_tip.png"), frames.end());
   }
 }
@@ -222,7 +217,7 @@ TEST_F(PauseLayerTest, RetryMenuAndResumeHandOverAsTheyShould) {
     EXPECT_EQ(store().getBoolForKey("props1"), !leaves);
     EXPECT_EQ(store().getBoolForKey("props3"), !leaves);
     if (leaves) {
-      EXPECT_TRUE(headedFor(c.next, problems_));
+      EXPECT_EQ(testing_support::runningScreen(), c.next);
       if (game) {
         // Nothing of the left game ticks, ends or moves any more.
         step(3.0f);

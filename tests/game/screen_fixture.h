@@ -1,8 +1,10 @@
 #pragma once
 
-// A fixture for the level-mode screens: the game's content, a fresh store with
-// the first-run values a player has, host and analytics calls recorded, and
-// helpers that find what a player would see.
+// A fixture for the screens: the game's content, a fresh store with the
+// first-run values a player has, host and analytics calls recorded, and
+// helpers that find what a player would see. The English device and the
+// running screen serve fixtures of their own too (the pause screen's is the
+// board's).
 
 #include "GameText.h"
 #include "engine/base/RefPtr.h"
@@ -21,11 +23,31 @@
 
 namespace testing_support {
 
+/// Makes the device English for as long as it lives, so that screens pick their "_en" pictures.
+class EnglishDevice {
+ public:
+  EnglishDevice() : before_(engine::Device::currentLanguage()) {
+    engine::Device::setLanguage(engine::LanguageType::English);
+  }
+  ~EnglishDevice() { engine::Device::setLanguage(before_); }
+  EnglishDevice(const EnglishDevice&) = delete;
+  EnglishDevice& operator=(const EnglishDevice&) = delete;
+
+ private:
+  engine::LanguageType before_;
+};
+
+/// The class of the running scene's main layer, or "" when nothing runs.
+inline std::string runningScreen() {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  engine::Node* layer = scene ? scene->mainLayer() : nullptr;
+  return layer ? layer->className() : "";
+}
+
 class ScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine::Device::setLanguage(engine::LanguageType::English);
     engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(nullptr));
     engine::Services::setHost(std::make_unique<engine::RecordingHost>(nullptr));
     director().setContentScaleFactor(2.0f);
@@ -35,11 +57,6 @@ class ScreenTest : public GameTest {
     store().setIntegerForKey("start_level", 1);
     store().setBoolForKey("sound", true);
     pinLevelOneStars();
-  }
-
-  void TearDown() override {
-    engine::Device::setLanguage(engine::LanguageType::English);
-    GameTest::TearDown();
   }
 
   /// Level 1 as shipped, with the star thresholds the tests count on (1400,
@@ -62,11 +79,7 @@ class ScreenTest : public GameTest {
     frame();
   }
 
-  std::string runningScreen() {
-    engine::Scene* scene = director().getRunningScene();
-    engine::Node* layer = scene ? scene->mainLayer() : nullptr;
-    return layer ? layer->className() : "";
-  }
+  static std::string runningScreen() { return testing_support::runningScreen(); }
 
   template <typename T>
   T* runningLayer() {
@@ -127,6 +140,8 @@ class ScreenTest : public GameTest {
     }
     return false;
   }
+
+  EnglishDevice english_;
 };
 
 }  // namespace testing_support

@@ -1,9 +1,10 @@
 // The shared screen pieces: the banner's rank and percentage, the target
-// checklist, the layout choice by frame size, the coin tip.
+// checklist, the layout choice by frame size, menuMaker's button, the coin tip.
 
 #include "LevelTarget.h"
 #include "ScreenKit.h"
 #include "engine/data/PlistReader.h"
+#include "engine/scene/Menu.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -165,9 +166,9 @@ TEST_F(ScreenKitTest, LayoutFilesFollowTheFrameSize) {
 }
 
 TEST_F(ScreenKitTest, EveryShippedLayoutHoldsEveryRowInsideTheScreenOnEveryFrame) {
-  const char* files[] = {"Begin_Position.plist", "Begin_Position1.plist", "Begin_Position5.plist",
-                         "Lose_Position.plist",  "retry_position.plist",  "retry_position1.plist",
-                         "retry_position2.plist"};
+  const char* files[] = {"Begin_Position.plist",  "Begin_Position1.plist", "Begin_Position5.plist",
+                         "Lose_Position.plist",   "retry_position.plist",  "retry_position1.plist",
+                         "retry_position2.plist", "Pause_Position.plist"};
   const engine::Size frames[] = {{480, 800},  {480, 854},   {480, 856},   {600, 976},   {640, 960},  {720, 1184},
                                  {720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}};
   for (const char* file : files) {
@@ -183,6 +184,24 @@ TEST_F(ScreenKitTest, EveryShippedLayoutHoldsEveryRowInsideTheScreenOnEveryFrame
       }
     }
   }
+  EXPECT_TRUE(problems_.empty());
+}
+
+TEST_F(ScreenKitTest, AMenuMakerButtonOfALoosePictureIsFoundScaledAndPressed) {
+  engine::Layer* screen = engine::Layer::create();
+  runLayer(screen);
+  int presses = 0;
+  engine::Menu* menu = kit::menuMaker(
+      screen, "game.png", "game.png", [&presses] { ++presses; }, {100, 200}, 0, kit::kModalButtonPriority, 806);
+  EXPECT_EQ(screen->getChildByTag(806), menu);
+  engine::MenuItem* item = kit::itemOf(menu);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(showing(item, "game.png").size(), 2u) << "normal and pressed";
+  item->setScale(0.7f);
+  tap(100, 200);
+  frame();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(kit::itemOf(nullptr), nullptr);
   EXPECT_TRUE(problems_.empty());
 }
 

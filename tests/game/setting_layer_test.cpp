@@ -8,8 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Recording.h"
-#include "game_fixture.h"
-#include "screen_helpers.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +17,11 @@
 
 namespace {
 
-using testing_support::headedFor;
-
-class SettingLayerTest : public testing_support::GameTest {
+class SettingLayerTest : public testing_support::ScreenTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    engine::Services::setHost(std::make_unique<engine::RecordingHost>(nullptr));
-  }
   void TearDown() override {
     director().reset();
-    GameTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   SettingLayer* open() {
@@ -137,7 +130,7 @@ TEST_F(SettingLayerTest, TheTutorialIsPushedOverTheSettings) {
   engine::Scene* settingsScene = director().getRunningScene();
   settings_->helpPressed();
   frame();
-  EXPECT_EQ(testing_support::runningScreen(), "HelpLayer");
+  EXPECT_EQ(runningScreen(), "HelpLayer");
   director().dispatchBackKey();
   frame();
   EXPECT_EQ(director().getRunningScene(), settingsScene);
@@ -155,7 +148,7 @@ TEST_F(SettingLayerTest, TheBackKeyAndTheBackButtonLeadToTheMainMenu) {
       settings_->backPressed();
     }
     frame();
-    EXPECT_TRUE(headedFor("MainMenu", problems_));
+    EXPECT_EQ(runningScreen(), "MainMenu");
   }
 }
 

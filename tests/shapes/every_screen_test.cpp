@@ -71,6 +71,8 @@ class EveryScreenTest : public testing_support::GameTest {
                    {"white_pig", 1},
                    {"target", target}};
     useLevel(kManyTargetsLevel, Value(level));
+    // The overlays open over a level, so the pause screen shows that level's full target checklist.
+    store().setIntegerForKey("mode", 1);
   }
   void TearDown() override {
     director().reset();
