@@ -59,14 +59,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!assertReport(scene != nullptr, "replaceScene with a null scene")) return;
-  if (!runningScene_ && sceneStack_.empty()) {
-    runWithScene(scene);
-    return;
-  }
-  if (sceneStack_.empty()) {
-    takePlaceOfPoppedScene(scene);
-    return;
-  }
+  if (startsEmptyStack(scene)) return;
   scene->retain();
   sceneStack_.back()->release();
   sceneStack_.back() = scene;
@@ -75,17 +68,20 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
   if (!assertReport(scene != nullptr, "pushScene with a null scene")) return;
-  if (!runningScene_ && sceneStack_.empty()) {
-    runWithScene(scene);
-    return;
-  }
-  if (sceneStack_.empty()) {
-    takePlaceOfPoppedScene(scene);
-    return;
-  }
+  if (startsEmptyStack(scene)) return;
   scene->retain();
   sceneStack_.push_back(scene);
   setPendingScene(scene, false);
+}
+
+bool Director::startsEmptyStack(Scene* scene) {
+  if (!sceneStack_.empty()) return false;
+  if (runningScene_) {
+    takePlaceOfPoppedScene(scene);
+  } else {
+    runWithScene(scene);
+  }
+  return true;
 }
 
 void Director::takePlaceOfPoppedScene(Scene* scene) {

@@ -103,6 +103,9 @@ class Director {
  private:
   Director();
   void setNextScene();
+  /// A scene asked for with no scene on the stack starts it: as the first
+  /// scene, or in place of the last one, popped but still running. True when it did.
+  bool startsEmptyStack(Scene* scene);
   void takePlaceOfPoppedScene(Scene* scene);
   /// Makes `scene` the one entered at the frame's scene change (retains it).
   void setPendingScene(Scene* scene, bool cleanUpRunning);
