@@ -217,7 +217,9 @@ def buttons_of(tree):
         for child in node.get("children", []):
             walk(child)
 
-    walk(tree.get("root", {"class": "", "children": []}))
+    root = tree.get("root")
+    if root:
+        walk(root)
     return points
 
 
@@ -295,6 +297,8 @@ def run_one(exe, seed, target, events, scratch):
             if not tree.get("ok"):
                 failures.append("the tree request failed")
             STATS["scenes"].add(tree.get("scene"))
+            if tree.get("ok") and tree.get("root") is None:
+                break  # the back key on the main menu ended the game: nothing is left to play
             buttons = buttons_of(tree)
             problem = check_board(game)
             if problem:
