@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core fonts-noto-cjk fonts-wqy-microhei
+  # JNI headers for the phone's game library, and the JVM its Java test host runs on
+  default-jdk-headless
 )
 
 missing=()
