@@ -13,6 +13,6 @@ class Fence : public Element {
   static Fence* createWithSpriteFrameName(const std::string& frameName);
 
  private:
-  friend class Element;
+  friend class BoardPiece;
   Fence() = default;
 };

@@ -4,6 +4,7 @@
 #include "JNIUtil.h"
 #include "Loading.h"
 #include "MusicHandler.h"
+#include "StoreKeys.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
@@ -19,7 +20,8 @@ constexpr int kFirstRunCoins = 10;
 constexpr int kLastLevelOfFirstMap = 60;
 
 // The leaderboard week's flag pairs: (raised on the current first day, new week began).
-constexpr const char* kWeekFlagPairs[][2] = {{"week_0", "shoud_update"}, {"week_01", "shoud_update1"}};
+constexpr const char* kWeekFlagPairs[][2] = {{keys::kWeek0, keys::kShouldUpdate},
+                                             {keys::kWeek01, keys::kShouldUpdate1}};
 
 }  // namespace
 
@@ -35,12 +37,12 @@ bool GameApplication::applicationDidFinishLaunching() {
   director.setAnimationInterval(kFrameInterval);
 
   // The first result screen after every launch shows an advertisement.
-  store.setIntegerForKey("AD", kAdvertisementSpacing);
+  store.setIntegerForKey(keys::kAd, kAdvertisementSpacing);
   writeFirstRunDefaults();
   updateWeeklyFlags();
 
   engine::Scene* splash = Loading::scene();
-  if (store.getIntegerForKey("level") > kLastLevelOfFirstMap) store.setBoolForKey("unlock_map", true);
+  if (store.getIntegerForKey(keys::kLevel) > kLastLevelOfFirstMap) store.setBoolForKey(keys::kUnlockMap, true);
   MusicHandler::preLoad();
   HostLeaderboard::shared().createLists();
   director.runWithScene(splash);
@@ -49,16 +51,16 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::writeFirstRunDefaults() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  if (store.getBoolForKey("rl_data_file")) return;
-  store.setBoolForKey("rl_data_file", true);
+  if (store.getBoolForKey(keys::kFirstRunDone)) return;
+  store.setBoolForKey(keys::kFirstRunDone, true);
   store.flush();
-  store.setIntegerForKey("level", 1);
-  store.setIntegerForKey("current_level", 1);
-  store.setIntegerForKey("coin", kFirstRunCoins);
-  store.setBoolForKey("sound", true);
-  store.setBoolForKey("music", true);
-  store.setBoolForKey("first", true);
-  store.setBoolForKey("week_0", false);
+  store.setIntegerForKey(keys::kLevel, 1);
+  store.setIntegerForKey(keys::kCurrentLevel, 1);
+  store.setIntegerForKey(keys::kCoin, kFirstRunCoins);
+  store.setBoolForKey(keys::kSound, true);
+  store.setBoolForKey(keys::kMusic, true);
+  store.setBoolForKey(keys::kFirst, true);
+  store.setBoolForKey(keys::kWeek0, false);
   engine::log("init data file......");
 }
 
@@ -82,13 +84,13 @@ void GameApplication::applicationDidEnterBackground() {
   engine::Director::shared().stopAnimation();
   // The player pauses the music and the effects together; with both switches
   // off nothing of ours is playing.
-  if (store.getBoolForKey("music") || store.getBoolForKey("sound")) engine::Services::audio().pauseAll();
+  if (store.getBoolForKey(keys::kMusic) || store.getBoolForKey(keys::kSound)) engine::Services::audio().pauseAll();
   engine::Services::analytics().applicationDidEnterBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   engine::Director::shared().startAnimation();
-  if (store.getBoolForKey("music") || store.getBoolForKey("sound")) engine::Services::audio().resumeAll();
+  if (store.getBoolForKey(keys::kMusic) || store.getBoolForKey(keys::kSound)) engine::Services::audio().resumeAll();
   engine::Services::analytics().applicationWillEnterForeground();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "LevelTarget.h"
+#include "ModeSettings.h"
+#include "MoveLimit.h"
 #include "PigContainer.h"
 #include "PigTouchDelegate.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "engine/data/Value.h"
 #include "engine/scene/Layer.h"
 
 #include <functional>
@@ -18,23 +19,27 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class GameTipLayer;
+class BoardEffects;
+class GameBackdrop;
+class LevelProgress;
 class Pig;
-class Props;
+class ScoreHud;
 
-/// The layer of one level of the level mode, and the board engine that the
-/// score modes build on.
+/// A game layer: the board's rule chain, in rule order. The level mode is
+/// this class with `ModeSettings::level()`; the score modes derive from it
+/// with their own settings.
 ///
-/// It builds the board from the level file of "current_level", runs moves
-/// (slide toward the alpha piece, runs, clears, gravity, refill, cascades),
-/// boosters and the level's obstacles and special pigs, counts the moves or
-/// seconds down on the alpha piece and ends the level.
+/// A swipe is judged (`adjudgePigPoint`, `isMovable`, `pigsMove`) and slides;
+/// `toClear` ends the move and `clearPigs` clears the runs; `refreshPigs`
+/// lets the board fall and refill and starts the next clear of the cascade or
+/// settles; boosters (`propsEffect`, `propClear`) join the same chain. When
+/// the moves or seconds are used up and the board is still, the game ends
+/// (`toOver`, `gameOver`).
 ///
-/// The rules' operations (`toClear`, `clearPigs`, `refreshPigs`, …) are the
-/// same for every mode. Where a mode differs, the operation calls one of the
-/// protected virtual steps below; the level mode's own behaviour is their
-/// base version. A mode without white pigs, count pigs, stones or bindings
-/// simply has none on its board: those rules then find nothing to do.
+/// Other jobs live beside it: `BoardBuilder` builds the starting board,
+/// `BoardEffects` draws what the rules do, `LevelProgress` keeps the level's
+/// targets and result (the level mode only), `MoveLimit` the moves or
+/// seconds, the HUD (a `ScoreHud`) shows the score and the limit.
 class GameMode1 : public engine::Layer, public PigTouchDelegate {
  public:
   // Children by tag.
@@ -52,18 +57,17 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   /// A scene holding a new level of "current_level"; null when that level cannot be played.
   static engine::Scene* scene();
   /// Null when the level file is missing or lacks "mode", "alpha" or "target" (logged).
-  static GameMode1* create();
+  ENGINE_CREATE_FUNC(GameMode1)
   ~GameMode1() override;
 
   bool init() override;
   void onEnter() override;
-  void onExit() override;
   void keyBackClicked() override;
   void adjudgePigPoint(engine::Ref* piece, int direction) override;
   void propsEffect(int tag, engine::Node* piece) override;
 
   // Moves.
-  /// May the piece in (x, y) slide in `direction` toward the alpha piece?
+  /// May the piece in (x, y) slide in `direction` (34..37) toward the alpha piece?
   bool isMovable(int direction, int x, int y) const;
   /// Appends `pig` and the pieces after it up to the alpha piece to the moving chain.
   void pigsMove(Pig* pig, int direction);
@@ -75,165 +79,114 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void clearWhitePig();
   void countPigStep();
   void stoneBreak(int x, int y);
-  void chainParticle(int kind, const engine::Vec2& point);
-  void pigEscapeAnimation(engine::Node* piece);
-  void pigEscapeAnimation1(engine::Node* piece);
-  void removeEffect(engine::Node* node);
-  void removeRunEffect(engine::Node* node);
-  void cleanAnimt(engine::Node* node);
-  void removeCombo(engine::Node* node);
-  void pigFlyAnimt();
   void updateMoveCount(int n);
-  void updateComboCount(int n);
   void downOver();
-  void toOver();
+  /// The moves or seconds are used up and the board is still: the end begins.
+  virtual void toOver();
 
   // Boosters.
   void addProps();
   void propClear();
 
-  // The level's clock and end.
+  // The clock, the continue and the end.
   void timeCounting(float dt);
   void checkOver(float dt);
-  void playEndTip();
-  void gameOver();
-  void addLayer();
-  void addLoseLayer();
-  void addRetryLayer();
-  void overEffect();
   void updateContinue();
+  void playEndTip();
+  /// The level is judged: the won finale and screen, or the continue offer.
+  virtual void gameOver();
+  void overEffect();
   void gamePause();
-  void cloudsFly(float dt);
 
-  LevelTarget* getTarget() const { return target_.get(); }
+  const ModeSettings& settings() const { return settings_; }
+  /// The level target; null in a mode without levels, or once a newer level took it.
+  LevelTarget* getTarget() const;
   PigContainer* getBoard() const { return board_.get(); }
   int getScore() const { return score_; }
   int getCombo() const { return combo_; }
-  int getMovesLeft() const { return movesLeft_; }
-  int getSecondsLeft() const { return secondsLeft_; }
-  bool isTimed() const { return timed_; }
+  int getMovesLeft() const { return limit_.movesLeft(); }
+  int getSecondsLeft() const { return limit_.secondsLeft(); }
+  bool isTimed() const { return limit_.isTimed(); }
   bool isBusy() const { return busy_; }
   /// The centre of cell (x, y) in the layer.
-  engine::Vec2 cellCentre(int x, int y) const;
+  engine::Vec2 cellCentre(int x, int y) const { return PigContainer::cellCentre(x, y); }
 
  protected:
-  GameMode1();
+  explicit GameMode1(ModeSettings settings = ModeSettings::level());
 
-  // --- Steps where the modes differ (the base is the level mode) ---------
-  /// A swipe that cannot move: the level mode plays the touch sound.
-  virtual void moveRefused();
-  /// A valid swipe is about to slide: start the clock, apply a bought
-  /// continue, count the move. False stops the move before anything slides.
-  virtual bool startMove();
-  /// The slide has ended (before runs are looked for): a moves level pays its move.
-  virtual void moveEnded();
-  /// A move or booster cleared nothing; `combo` is the chain that ends here.
-  virtual void comboEnded(int combo);
-  /// After a move that cleared nothing: a moves level with no move left ends.
-  virtual void clearedNothing(bool whitePigWasCollected);
-  /// Bookkeeping of one pig taken off the board by a clear (targets, counts).
-  virtual void pigCleared(Pig* pig);
-  /// A clear has been scored (`queued` pieces, `gain` points): targets, HUD, star hint.
-  virtual void clearScored(int queued, int gain);
+  // --- Steps a mode may replace ---------------------------------------------
+  /// The HUD (tag 3000); the level mode's shows the level's targets.
+  virtual ScoreHud* createHud();
   /// The piece a refill puts into an empty cell when no bonus booster is due.
   virtual Pig* createRefillPig();
-  /// The last refill found no run: release the lock or wait, end the level.
-  virtual void boardSettled();
-  /// A run-away animation has ended.
-  virtual void runEffectEnded();
-  /// A booster tap arrived: start the clock, apply a continue. False: not now.
-  virtual bool startBooster();
-  /// Run the clear of booster `number` (1..3) whose pieces are queued.
-  virtual void runBoosterClear(int number);
-  /// Loops of the flying pig's frames.
-  virtual unsigned pigFlyLoops() const;
-  /// Rows 0..n-1 in which `addProps` may place a booster.
-  virtual int boosterRows() const;
 
-  // --- Building blocks shared by the modes --------------------------------
-  /// Background, clouds (drifting), the host's advertisement, the board picture.
-  void addBackdrop();
-  /// The piece sheets and the batch node (tag 30) that holds the pieces.
+  engine::Node* batch() const;
+  engine::Sprite* alphaPiece() const;
+  ScoreHud* hud() const;
+
+  const ModeSettings settings_;
+
+  // The board: what stands where, and what is moving.
+  std::unique_ptr<PigContainer> board_;
+  engine::RefPtr<engine::Array> movingChain_;
+  engine::RefPtr<engine::Array> whitePigs_;
+
+  // Score and limit.
+  int combo_ = 0;
+  int score_ = 0;
+  MoveLimit limit_;
+
+  // Special pigs still to come.
+  int whiteTargetLeft_ = 0;
+  bool whiteDrop_ = false;
+  int countPigsOnBoard_ = 2;
+  int countPigsToAdd_ = 0;
+  int moveCounter_ = 0;
+
+  // The chain of one move or booster.
+  bool boosterClear_ = false;
+  bool bonusBooster_ = false;
+  bool busy_ = false;
+  bool animating_ = false;
+  bool settled_ = false;
+  bool endTipShown_ = false;
+  /// Clears begun so far (white pigs collected included).
+  int clearsBegun_ = 0;
+
+  /// The level's file, targets and result; null in a mode without levels.
+  std::unique_ptr<LevelProgress> progress_;
+  std::unique_ptr<GameBackdrop> backdrop_;
+  std::unique_ptr<BoardEffects> effects_;
+
+ private:
   void addPieceSheets();
-  /// The alpha piece at (x, y) with an empty counter label.
-  engine::Sprite* addAlphaPiece(int x, int y);
-  /// A pig of `colour` (picture, tag, delegate, cell) in the batch and the grid.
-  Pig* addPig(int colour, int x, int y);
-  /// Fills every empty cell with a colour pig, column by column.
-  void fillBoard();
-  /// Recolours pigs until no run of three colour pigs is left.
-  void breakInitialRuns();
-  /// The pause button in the lower right corner.
   void addPauseButton();
-  /// Starts the level clock on the first move or booster.
+  MoveLimit startingLimit() const;
+  /// A valid swipe is about to slide: the clock, a bought continue, the move count.
+  void startMove();
+  /// A booster tap: the clock and a bought continue. False when the booster is refused.
+  bool startBooster();
+  void applyBoughtContinue();
   void startClock();
+  void runClock();
+  /// The slide has ended: a moves limit pays for the move.
+  void moveEnded();
+  /// Finds the runs on the board and clears them, or ends the chain when there are none.
+  void clearRuns();
+  /// A move or booster cleared nothing: the combo ends, the lock opens, the last move ends the game.
+  void clearedNothing(bool whitePigWasCollected);
+  void pigCleared(Pig* pig);
+  /// The last refill found no run: release the lock or wait, end the game.
+  void boardSettled();
+  void runEffectEnded();
   /// Takes every piece of the slide toward the alpha piece: grid and screen.
   void slidePigs(Pig* pig, int direction);
-  /// Stops the fall that still carries `piece` into its cell; true when there was one.
-  static bool finishFall(engine::Node* piece);
   /// True while some white pig stands in row 0.
   bool whitePigInBottomRow() const;
   /// Runs `call` after `seconds` (an action of the layer: it pauses with it).
   void after(float seconds, std::function<void()> call);
   void addBanLayer(int tag);
   void setCounterText(const std::string& text);
-  engine::Node* batch() const;
-  engine::Sprite* alphaPiece() const;
-  GameTipLayer* hud() const;
-  static int randomBelow(int range);
-  /// Draws cells (a random column, and a random row of the `rowCount` rows
-  /// from `firstRow`) until `fits` accepts one; after a bounded number of
-  /// draws it picks among the fitting cells left, so a full board never
-  /// hangs. False when no cell fits.
-  bool pickCell(int firstRow, int rowCount, const std::function<bool(int, int)>& fits, int& x, int& y) const;
 
-  std::unique_ptr<PigContainer> board_;
-  engine::RefPtr<engine::Array> movingChain_;
-  engine::RefPtr<engine::Array> whitePigs_;
-  int combo_ = 0;
-  int movesLeft_ = 0;
-  int score_ = 0;
-  std::unique_ptr<LevelTarget> target_;
-  int secondsLeft_ = 0;
-  bool timed_ = false;
-  int whiteTargetLeft_ = 0;
-  bool whiteDrop_ = false;
-  int countPigsOnBoard_ = 2;
-  int countPigsToAdd_ = 0;
-  int moveCounter_ = 0;
-  bool boosterClear_ = false;
-  bool bonusBooster_ = false;
-  bool busy_ = false;
-  bool animating_ = false;
-  bool clockStarted_ = false;
-  bool settled_ = false;
-  float cloudSpeeds_[3] = {};
-  bool endTipShown_ = false;
-  float boardLeft_ = 48.0f;
-
-  /// The level file, read once when the level is built.
-  engine::Value level_;
-  /// Run-away animations still running.
-  int runEffects_ = 0;
-  /// Clears begun so far (white pigs collected included).
-  int clearsBegun_ = 0;
-  /// Pigs of the amount target's colour in the clear being made.
-  int clearAmount_ = 0;
-
- private:
-  bool loadLevel();
-  void takeTarget();
-  void releaseTarget();
-  void placeObstacles();
-  void placeSpecialPigs();
-  void applyLimit();
-  void showStarHint();
-  void storeResult();
-  void escape(engine::Node* piece, float frameSeconds, unsigned loops, float shrinkSeconds);
-  bool noMovesOrSecondsLeft() const;
-  int threshold(const char* key) const;
-
-  int levelNumber_ = 0;
-  std::string levelFileName_;
   bool sheetsLoaded_ = false;
 };

@@ -1,8 +1,8 @@
 #include "GameTipLayer.h"
 
 #include "GameText.h"
-#include "LevelFile.h"
 #include "LevelTarget.h"
+#include "MoveLimit.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
@@ -24,9 +24,6 @@ constexpr float kNumberScale = 0.7f;
 constexpr float kIconScale = 0.8f;
 constexpr float kCountScale = 0.3f;
 constexpr float kComboIconShift = 15;
-constexpr int kScoreStep = 50;
-constexpr float kScoreStepSeconds = 1.0f / 30.0f;
-constexpr float kFloatSeconds = 1.0f;
 constexpr int kAmountIconTag = 12;
 constexpr int kComboIconTag = 22;
 constexpr int kComboLabelTag = 11;
@@ -55,21 +52,27 @@ engine::LabelAtlas* labelAt(engine::Node* parent, int tag) {
   return parent ? dynamic_cast<engine::LabelAtlas*>(parent->getChildByTag(tag)) : nullptr;
 }
 
-float scaledHeight(const engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }
-
 }  // namespace
 
-bool GameTipLayer::init() {
+GameTipLayer* GameTipLayer::create(const engine::Value& target, const MoveLimit& limit) {
+  auto* layer = new GameTipLayer();
+  if (!layer->init(target, limit)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool GameTipLayer::init(const engine::Value& target, const MoveLimit& limit) {
   if (!engine::Layer::init()) return false;
   engine::Size win = engine::Director::shared().getWinSize();
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
+  stars_ = StarThresholds::of(target);
 
   auto* targetRow = engine::Node::create();
   targetRow->setPosition(0, win.height - kTargetRowDrop);
   addChild(targetRow, 0, kTargetRowTag);
-
-  engine::Value level = LevelFile::current();
-  const engine::Value& target = level.at("target");
 
   // The star the player is working toward, with the score that earns it.
   auto* star = engine::Sprite::createWithSpriteFrameName("tipxing1.png");
@@ -82,30 +85,9 @@ bool GameTipLayer::init() {
   starScore->setScale(kStarLabelScale);
   addChild(starScore, 0, kStarScoreTag);
 
-  // The score.
-  auto* scoreTip = engine::Sprite::create("score_tip1.png");
-  engine::Size tipSize = scoreTip->getContentSize();
-  scoreTip->setPosition(win.width - tipSize.width * 2 / 3, win.height - tipSize.height);
-  addChild(scoreTip);
-  auto* scoreLabel = numberLabel("0");
-  scoreLabel->setAnchorPoint({1, 0.5f});
-  scoreLabel->setScale(kNumberScale);
-  scoreLabel->setPosition(scoreTip->getPositionX() + tipSize.width / 2,
-                          scoreTip->getPositionY() - scaledHeight(scoreLabel) + 5);
-  addChild(scoreLabel, 0, kScoreLabelTag);
-
-  // Moves or seconds.
-  const engine::Value& mode = level.at("mode");
-  timeLeft_ = mode.at("time").asInt();
-  bool timed = timeLeft_ != 0;
-  auto* limit = engine::Sprite::createWithSpriteFrameName(timed ? "time.png" : "move.png");
-  limit->setPosition(win.width / 2, win.height - limit->getContentSize().height);
-  addChild(limit);
-  auto* limitLabel = numberLabel(std::to_string(timed ? timeLeft_ : mode.at("move").asInt()));
-  limitLabel->setAnchorPoint({0.5f, 0.5f});
-  limitLabel->setScale(kNumberScale);
-  limitLabel->setPosition(limit->getPositionX(), limit->getPositionY() - scaledHeight(limitLabel) + 5);
-  addChild(limitLabel, 0, timed ? kSecondsLabelTag : kMovesLabelTag);
+  addScoreDisplay();
+  bool timed = limit.isTimed();
+  addLimitDisplay(timed ? "time.png" : "move.png", timed ? kSecondsLabelTag : kMovesLabelTag, limit.shown());
 
   // The targets, one layout place each, in checklist order.
   engine::ValueVector layout = engine::readArrayFile(kLayoutFile);
@@ -174,70 +156,27 @@ bool GameTipLayer::init() {
   return true;
 }
 
-void GameTipLayer::updateTime() { schedule(&GameTipLayer::timeCounting, 1.0f); }
-
-void GameTipLayer::timeCounting(float) {
-  if (timeLeft_ < 1) {
-    unschedule(&GameTipLayer::timeCounting);
-    return;
+void GameTipLayer::scoreGained(int score, int gain) {
+  ScoreHud::scoreGained(score, gain);
+  switch (stars_.starsFor(score)) {
+    case 3:
+      updateStar(-1, "");
+      break;
+    case 2:
+      updateStar(2, std::to_string(stars_.three));
+      break;
+    case 1:
+      updateStar(1, std::to_string(stars_.two));
+      break;
+    default:
+      break;
   }
-  --timeLeft_;
-  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString(std::to_string(timeLeft_));
 }
 
-void GameTipLayer::timeContinue() {
-  constexpr int kContinueSeconds = 10;
-  timeLeft_ += kContinueSeconds;
-  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString(std::to_string(timeLeft_));
-  schedule(&GameTipLayer::timeCounting, 1.0f);
-}
-
-void GameTipLayer::setGoOnLabel() {
-  if (auto* label = labelAt(this, kSecondsLabelTag)) label->setString("10");
-  schedule(&GameTipLayer::timeCounting, 1.0f);
-}
-
-void GameTipLayer::resetMoveLabel() {
-  if (auto* label = labelAt(this, kMovesLabelTag)) label->setString("5");
-}
-
-void GameTipLayer::updateMove(int moves) {
-  if (auto* label = labelAt(this, kMovesLabelTag)) label->setString(std::to_string(moves));
-}
-
-void GameTipLayer::updateScore() {
-  auto* label = labelAt(this, kScoreLabelTag);
-  if (!label) return;
-  if (engine::Value(label->getString()).asInt() >= score_) return;
-  label->runAction(
-      engine::Sequence::create({engine::DelayTime::create(kScoreStepSeconds),
-                                engine::CallFuncN::create([this](engine::Node* node) { updateEffect(node); })}));
-}
-
-void GameTipLayer::updateEffect(engine::Node* node) {
-  auto* label = dynamic_cast<engine::LabelAtlas*>(node);
-  if (!label) return;
-  int shown = std::min(engine::Value(label->getString()).asInt() + kScoreStep, score_);
-  label->setString(std::to_string(shown));
-  updateScore();
-}
-
-void GameTipLayer::scoreEffect(int points) {
-  engine::Size win = engine::Director::shared().getWinSize();
-  auto* label = numberLabel(std::to_string(points));
-  label->setAnchorPoint({0.5f, 0.5f});
-  label->setScale(kNumberScale);
-  label->setPosition(win.width / 2 + 50, win.height * 2 / 3);
-  addChild(label);
-  engine::Vec2 target = getChildByTag(kScoreLabelTag) ? getChildByTag(kScoreLabelTag)->getPosition() : engine::Vec2();
-  label->runAction(engine::MoveTo::create(kFloatSeconds, target));
-  label->runAction(
-      engine::Sequence::create({engine::DelayTime::create(kFloatSeconds),
-                                engine::CallFuncN::create([this](engine::Node* node) { removeLabel(node); })}));
-}
-
-void GameTipLayer::removeLabel(engine::Node* node) {
-  if (node) node->removeFromParentAndCleanup(true);
+void GameTipLayer::progressChanged() {
+  updateLianXiao();
+  updateCombo();
+  updateColors();
 }
 
 void GameTipLayer::updateStar(int kind, const std::string& text) {

@@ -1,45 +1,35 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "LevelProgress.h"
+#include "ScoreHud.h"
+#include "engine/data/Value.h"
 
 #include <string>
 
-namespace engine {
-class Node;
-}
+class MoveLimit;
 
 /// The level mode's head-up display: the next star and its score, the moves
 /// or seconds left, the score counting up, and the targets still to meet.
 /// It decides nothing; it shows what the level layer and `LevelTarget` hold.
-class GameTipLayer : public engine::Layer {
+class GameTipLayer : public ScoreHud {
  public:
   // Child tags.
   static constexpr int kSecondsLabelTag = 0;
   static constexpr int kMovesLabelTag = 1;
-  static constexpr int kScoreLabelTag = 13;
   static constexpr int kStarTag = 24;
   static constexpr int kStarScoreTag = 25;
   static constexpr int kTargetRowTag = 100;
 
-  ENGINE_CREATE_FUNC(GameTipLayer)
-  bool init() override;
+  /// The HUD of a level whose "target" dictionary is `target` and whose limit is `limit`.
+  static GameTipLayer* create(const engine::Value& target, const MoveLimit& limit);
+  bool init(const engine::Value& target, const MoveLimit& limit);
 
-  /// Starts the HUD's countdown (first move of a timed level).
-  void updateTime();
-  void timeCounting(float dt);
-  /// Ten more seconds after a continue, and the countdown again.
-  void timeContinue();
-  /// Shows "10" after a continue was bought (timed level).
-  void setGoOnLabel();
-  /// Shows "5" after a continue was bought (moves level).
-  void resetMoveLabel();
-  void updateMove(int moves);
-  /// Counts the score label up toward `score` in steps of 50 every 1/30 s.
-  void updateScore();
-  void updateEffect(engine::Node* label);
-  /// A floating label with the points that flies to the score.
-  void scoreEffect(int points);
-  void removeLabel(engine::Node* node);
+  /// The score, and the star hint: the next star to earn and its threshold.
+  void scoreGained(int score, int gain) override;
+  /// The colour, white, combo and one-colour amount targets.
+  void progressChanged() override;
+  void boosterUsed(int number) override { updateProps(number); }
+
   /// Kind 1: next star is the second (text = its score); 2: the third; −1: all earned.
   void updateStar(int kind, const std::string& text);
   void updateColors();
@@ -47,12 +37,6 @@ class GameTipLayer : public engine::Layer {
   void updateLianXiao();
   void updateProps(int type);
 
-  int getTimeLeft() const { return timeLeft_; }
-  /// The level's score; the level layer writes it before `updateScore`.
-  void setScore(int score) { score_ = score; }
-  int getScore() const { return score_; }
-
  private:
-  int timeLeft_ = 0;
-  int score_ = 0;
+  StarThresholds stars_;
 };

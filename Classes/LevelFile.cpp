@@ -1,5 +1,6 @@
 #include "LevelFile.h"
 
+#include "StoreKeys.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/PlistReader.h"
 
@@ -7,7 +8,7 @@ std::string LevelFile::nameFor(int level) { return "level" + std::to_string(leve
 
 engine::Value LevelFile::load(int level) { return engine::readPlistFile(nameFor(level)); }
 
-int LevelFile::currentLevel() { return engine::KeyValueStore::shared().getIntegerForKey("current_level"); }
+int LevelFile::currentLevel() { return engine::KeyValueStore::shared().getIntegerForKey(keys::kCurrentLevel); }
 
 engine::Value LevelFile::current() { return load(currentLevel()); }
 

@@ -1,5 +1,6 @@
 #include "MusicHandler.h"
 
+#include "StoreKeys.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/services/Services.h"
@@ -34,7 +35,7 @@ void MusicHandler::preLoad() {
 }
 
 void MusicHandler::playBackgroundMusic() {
-  if (!engine::KeyValueStore::shared().getBoolForKey("music")) return;
+  if (!engine::KeyValueStore::shared().getBoolForKey(keys::kMusic)) return;
   engine::Services::audio().playBackgroundMusic(soundPath(BACKGROUND), true);
 }
 
@@ -43,7 +44,7 @@ void MusicHandler::stopBackgroundMusic() { engine::Services::audio().stopBackgro
 bool MusicHandler::isBackgroundMusicPlaying() { return engine::Services::audio().isBackgroundMusicPlaying(); }
 
 void MusicHandler::playEffect(const char* file) {
-  if (!engine::KeyValueStore::shared().getBoolForKey("sound")) return;
+  if (!engine::KeyValueStore::shared().getBoolForKey(keys::kSound)) return;
   engine::Services::audio().playEffect(soundPath(file), false);
 }
 

@@ -9,14 +9,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr int kTouchPriority = 0;
-constexpr float kSwipeThreshold = 5.0f;
-constexpr int kSwipeBand = 24;
 
 constexpr float kBlinkInterval = 3.0f;
 // A blink happens on 5 of every 42 calls.
@@ -31,19 +28,15 @@ constexpr float kFallSeconds = 0.1f;
 
 }  // namespace
 
-Pig* Pig::createWithSpriteFrameName(const std::string& frameName) {
-  Pig* pig = new Pig();
-  if (!pig->initWithSpriteFrameName(frameName)) {
-    delete pig;
-    return nullptr;
-  }
-  pig->autorelease();
-  return pig;
-}
+Pig* Pig::createWithSpriteFrameName(const std::string& frameName) { return createPiece<Pig>(frameName); }
 
 std::string Pig::frameForColour(int colour) {
   // The white pig has no blink frames, only its one picture.
   return colour == kWhite ? "pig6.png" : formatted("pig_animt%d_1.png", colour);
+}
+
+int Pig::randomColour() {
+  return static_cast<int>(engine::Random::shared().below(static_cast<uint32_t>(kColourCount))) + 1;
 }
 
 void Pig::changeNose(int n) {
@@ -62,11 +55,7 @@ void Pig::chainPig(int kind) {
   addChild(binding, 0, kBindingTag);
 }
 
-void Pig::down(int n) {
-  engine::Action* fall = engine::MoveBy::create(kFallSeconds, {0, -kRowPitch * static_cast<float>(n)});
-  fall->setTag(kFallActionTag);
-  runAction(fall);
-}
+void Pig::down(int n) { fall(*this, kFallSeconds, kRowPitch * static_cast<float>(n)); }
 
 void Pig::pigAnimt(float) {
   unsigned r = engine::Random::shared().next() % kBlinkOdds;
@@ -96,37 +85,22 @@ bool Pig::contains(const engine::Vec2& location) const {
   return boundingBox().containsPoint(local);
 }
 
-int Pig::swipeDirection(const engine::Vec2& location, float threshold, int band) const {
-  float dx = location.x - touchStart_.x;
-  float dy = location.y - touchStart_.y;
-  // The band is measured on whole points, as the player's wobble is.
-  int bandX = std::abs(static_cast<int>(dx));
-  int bandY = std::abs(static_cast<int>(dy));
-  if (dx > threshold && bandY <= band) return kRight;
-  if (dx < -threshold && bandY <= band) return kLeft;
-  if (bandX <= band && dy > threshold) return kUp;
-  if (bandX <= band && dy < -threshold) return kDown;
-  return 0;
-}
-
 bool Pig::touchBegan(engine::Touch* touch) {
-  touchStart_ = touch->getLocation();
-  return contains(touchStart_);
+  swipe_.begin(touch->getLocation());
+  return contains(swipe_.start());
 }
 
 void Pig::touchMoved(engine::Touch* touch) {
-  if (direction_ != 0) return;
-  int direction = swipeDirection(touch->getLocation(), kSwipeThreshold, kSwipeBand);
-  if (direction == 0) return;
-  direction_ = direction;
+  std::optional<Direction> direction = swipe_.moved(touch->getLocation());
+  if (!direction) return;
   // The receiver may take the pig off the board while it answers.
   engine::RefPtr<Pig> keep(this);
-  if (delegate_) delegate_->adjudgePigPoint(this, direction);
+  if (delegate_) delegate_->adjudgePigPoint(this, codeOf(*direction));
 }
 
 void Pig::touchEnded(engine::Touch*) {
-  if (direction_ == 0) MusicHandler::playEffectTouch();
-  direction_ = 0;
+  if (!swipe_.decided()) MusicHandler::playEffectTouch();
+  swipe_.end();
 }
 
-void Pig::touchCancelled(engine::Touch*) { direction_ = 0; }
+void Pig::touchCancelled(engine::Touch*) { swipe_.end(); }

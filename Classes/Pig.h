@@ -1,8 +1,10 @@
 #pragma once
 
+#include "BoardPiece.h"
+#include "Direction.h"
+#include "SwipeRecognizer.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/Touch.h"
-#include "engine/scene/Sprite.h"
 
 #include <string>
 
@@ -12,13 +14,13 @@ class PigTouchDelegate;
 /// cell, its binding and, for a count pig, the steps it has left; the colour
 /// is the tag. While on the stage it takes touches (priority 0, not
 /// swallowing) and reports the first clear swipe of each touch to its delegate.
-class Pig : public engine::Sprite, public engine::TargetedTouchDelegate {
+class Pig : public BoardPiece, public engine::TargetedTouchDelegate {
  public:
-  // Swipe direction codes.
-  static constexpr int kRight = 34;
-  static constexpr int kLeft = 35;
-  static constexpr int kUp = 36;
-  static constexpr int kDown = 37;
+  // Swipe direction codes, as sent to the delegate.
+  static constexpr int kRight = codeOf(Direction::kRight);
+  static constexpr int kLeft = codeOf(Direction::kLeft);
+  static constexpr int kUp = codeOf(Direction::kUp);
+  static constexpr int kDown = codeOf(Direction::kDown);
 
   // Colours are tags.
   static constexpr int kRed = 1;
@@ -38,18 +40,14 @@ class Pig : public engine::Sprite, public engine::TargetedTouchDelegate {
 
   /// Steps a count pig starts with.
   static constexpr int kCountSteps = 15;
-  /// Tag of the action that carries a piece down into its cell (gravity or refill).
-  static constexpr int kFallActionTag = 1;
 
   /// A pig showing the sheet frame `frameName`; null when the sprite cannot be made.
   static Pig* createWithSpriteFrameName(const std::string& frameName);
   /// The resting picture of a pig of `colour`: "pig_animt%d_1.png", "pig6.png" for the white pig.
   static std::string frameForColour(int colour);
+  /// A colour drawn from the game's random source: 1..5.
+  static int randomColour();
 
-  void setX(int x) { x_ = x; }
-  int getX() const { return x_; }
-  void setY(int y) { y_ = y; }
-  int getY() const { return y_; }
   void setLevel(int level) { level_ = level; }
   int getLevel() const { return level_; }
   void setStep(int step) { step_ = step; }
@@ -75,20 +73,19 @@ class Pig : public engine::Sprite, public engine::TargetedTouchDelegate {
   void touchCancelled(engine::Touch* touch) override;
 
  protected:
-  Pig() = default;
+  friend class BoardPiece;
+  /// A pig takes a drag of more than 5 points along one axis within 24 on the other.
+  Pig() : Pig(SwipeRecognizer(kSwipeThreshold, kSwipeBand)) {}
+  explicit Pig(SwipeRecognizer swipe) : swipe_(swipe) {}
   /// True when `location` (screen points) lies on the pig.
   bool contains(const engine::Vec2& location) const;
-  /// The direction of a drag from the touch start, or 0 while none is clear:
-  /// beyond `threshold` along one axis while within `band` on the other.
-  int swipeDirection(const engine::Vec2& location, float threshold, int band) const;
 
   PigTouchDelegate* delegate_ = nullptr;
-  engine::Vec2 touchStart_;
-  int direction_ = 0;
+  SwipeRecognizer swipe_;
 
  private:
-  int x_ = 0;
-  int y_ = 0;
+  static constexpr float kSwipeThreshold = 5.0f;
+  static constexpr int kSwipeBand = 24;
   int level_ = 0;
   int step_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "PigContainer.h"
 
-#include "Element.h"
+#include "BoardPiece.h"
+#include "Direction.h"
 #include "Pig.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Array.h"
@@ -14,17 +15,11 @@ constexpr float kFallSeconds = 0.1f;
 }  // namespace
 
 bool PigContainer::cellOf(const engine::Node* piece, int& x, int& y) {
-  if (auto* pig = dynamic_cast<const Pig*>(piece)) {
-    x = pig->getX();
-    y = pig->getY();
-    return true;
-  }
-  if (auto* element = dynamic_cast<const Element*>(piece)) {
-    x = element->getX();
-    y = element->getY();
-    return true;
-  }
-  return false;
+  auto* inCell = dynamic_cast<const BoardPiece*>(piece);
+  if (!inCell) return false;
+  x = inCell->getX();
+  y = inCell->getY();
+  return true;
 }
 
 PigContainer::PigContainer() : clearQueue_(engine::Array::createWithCapacity(kClearQueueCapacity)) {}
@@ -48,6 +43,11 @@ void PigContainer::addPig(engine::Node* piece, int x, int y) {
 
 engine::Node* PigContainer::objectAtIndex(int x, int y) const { return isOnBoard(x, y) ? grid_[x][y] : nullptr; }
 
+int PigContainer::tagAt(int x, int y) const {
+  engine::Node* piece = objectAtIndex(x, y);
+  return piece ? piece->getTag() : kNoPiece;
+}
+
 void PigContainer::removePigAtIndex(int x, int y) {
   if (isOnBoard(x, y)) grid_[x][y] = nullptr;
 }
@@ -65,23 +65,18 @@ void PigContainer::queue(engine::Node* piece) {
 void PigContainer::nodesChecking(engine::Node* p1, engine::Node* p2, engine::Node* p3) {
   if (!p1 || !p2 || !p3) return;
   // White pigs, boosters, the alpha piece and obstacles never match.
-  if (!isColour(p1->getTag())) return;
-  if (p1->getTag() != p2->getTag() || p1->getTag() != p3->getTag()) return;
+  if (!isRun(p1->getTag(), p2->getTag(), p3->getTag())) return;
   queue(p1);
   queue(p2);
   queue(p3);
 }
 
 void PigContainer::checkRows() {
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x + 2 < kColumns; ++x) nodesChecking(grid_[x][y], grid_[x + 1][y], grid_[x + 2][y]);
-  }
+  forEachRowTriple([this](Cell a, Cell b, Cell c) { nodesChecking(at(a), at(b), at(c)); });
 }
 
 void PigContainer::checkColumns() {
-  for (int x = 0; x < kColumns; ++x) {
-    for (int y = 0; y + 2 < kRows; ++y) nodesChecking(grid_[x][y], grid_[x][y + 1], grid_[x][y + 2]);
-  }
+  forEachColumnTriple([this](Cell a, Cell b, Cell c) { nodesChecking(at(a), at(b), at(c)); });
 }
 
 void PigContainer::refreshIndexes() {
@@ -102,9 +97,7 @@ void PigContainer::refreshIndexes() {
         pig->setX(x);
         pig->setY(k);
       } else {
-        engine::Action* fall = engine::MoveBy::create(kFallSeconds, {0, static_cast<float>(k - y) * kCellPitch});
-        fall->setTag(Pig::kFallActionTag);
-        piece->runAction(fall);
+        BoardPiece::fall(*piece, kFallSeconds, static_cast<float>(y - k) * kCellPitch);
       }
       grid_[x][k] = piece;
       grid_[x][y] = nullptr;
@@ -113,38 +106,19 @@ void PigContainer::refreshIndexes() {
 }
 
 void PigContainer::resetIndexWithObjects(engine::Array* pieces, int direction) {
-  int dx = 0, dy = 0;
-  switch (direction) {
-    case Pig::kRight:
-      dx = 1;
-      break;
-    case Pig::kLeft:
-      dx = -1;
-      break;
-    case Pig::kUp:
-      dy = 1;
-      break;
-    case Pig::kDown:
-      dy = -1;
-      break;
-    default:
-      return;
-  }
-  if (!pieces) return;
+  std::optional<Direction> along = directionOf(direction);
+  if (!along || !pieces) return;
+  CellStep step = stepOf(*along);
   for (engine::Ref* object : *pieces) {
     auto* piece = dynamic_cast<engine::Node*>(object);
     if (!piece) break;
     int x = 0, y = 0;
     if (!cellOf(piece, x, y)) continue;
-    int tx = x + dx, ty = y + dy;
+    int tx = x + step.dx, ty = y + step.dy;
     if (!isOnBoard(tx, ty)) continue;
     grid_[tx][ty] = piece;
-    if (auto* pig = dynamic_cast<Pig*>(piece)) {
-      pig->setX(tx);
-      pig->setY(ty);
-    } else if (auto* element = dynamic_cast<Element*>(piece)) {
-      element->setX(tx);
-      element->setY(ty);
-    }
+    auto* inCell = static_cast<BoardPiece*>(piece);  // cellOf found it to be one
+    inCell->setX(tx);
+    inCell->setY(ty);
   }
 }

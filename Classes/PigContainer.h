@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Direction.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Array;
@@ -20,6 +25,8 @@ class PigContainer {
   static constexpr float kCellPitch = 45.0f;
   /// y of the centre of row 0 in the layer.
   static constexpr float kBottomRowY = 60.0f;
+  /// x of the centre of column 0 in the layer.
+  static constexpr float kLeftColumnX = 48.0f;
 
   // Piece kinds by tag.
   static constexpr int kLastColourTag = 5;
@@ -34,8 +41,76 @@ class PigContainer {
   static bool isObstacle(int tag) { return tag > kLastMovableTag; }
   static bool isBreakable(int tag) { return tag > kLastUnbreakableTag; }
   static bool isOnBoard(int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
+  /// The centre of cell (x, y) in the game layer, in points.
+  static engine::Vec2 cellCentre(int x, int y) {
+    return {kLeftColumnX + kCellPitch * static_cast<float>(x), kBottomRowY + kCellPitch * static_cast<float>(y)};
+  }
   /// The cell a piece says it is in (pigs and elements carry their cell); false for other nodes.
   static bool cellOf(const engine::Node* piece, int& x, int& y);
+
+  // --- The rules on any grid of tags ----------------------------------------
+  // The board's queries read a grid through `tagAt(x, y)`: the tag of the
+  // piece in a cell on the board, `kNoPiece` for an empty cell. The game
+  // layer asks them of its own grid; a player (the bot) of a grid it imagines.
+
+  /// The tag `tagAt` gives an empty cell.
+  static constexpr int kNoPiece = 0;
+  using Cell = std::pair<int, int>;
+
+  /// Three pieces make a run when they are colour pigs of one colour.
+  static bool isRun(int tag1, int tag2, int tag3) {
+    return tag1 != kNoPiece && isColour(tag1) && tag1 == tag2 && tag1 == tag3;
+  }
+  /// Calls `visit(a, b, c)` with the cells of every horizontal triple: rows bottom to top, each left to right.
+  template <typename Visit>
+  static void forEachRowTriple(Visit visit) {
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x + 2 < kColumns; ++x) visit(Cell{x, y}, Cell{x + 1, y}, Cell{x + 2, y});
+    }
+  }
+  /// Calls `visit(a, b, c)` with the cells of every vertical triple: columns left to right, each bottom to top.
+  template <typename Visit>
+  static void forEachColumnTriple(Visit visit) {
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y + 2 < kRows; ++y) visit(Cell{x, y}, Cell{x, y + 1}, Cell{x, y + 2});
+    }
+  }
+
+  /// May the piece in (x, y) slide in `direction`? The alpha piece must come
+  /// before any hole or the edge, with no obstacle between it and the piece.
+  template <typename TagAt>
+  static bool canSlide(const TagAt& tagAt, Direction direction, int x, int y) {
+    CellStep step = stepOf(direction);
+    // The first obstacle along the line, counted in cells from the piece.
+    int obstacleAt = 0;
+    for (int i = 1; isOnBoard(x + i * step.dx, y + i * step.dy); ++i) {
+      int tag = tagAt(x + i * step.dx, y + i * step.dy);
+      if (tag != kNoPiece && isObstacle(tag)) {
+        obstacleAt = i;
+        break;
+      }
+    }
+    for (int i = 1;; ++i) {
+      if (!isOnBoard(x + i * step.dx, y + i * step.dy)) return false;
+      int tag = tagAt(x + i * step.dx, y + i * step.dy);
+      if (tag == kNoPiece) return false;
+      if (tag == kAlphaTag) return obstacleAt == 0 || obstacleAt > i;
+    }
+  }
+
+  /// The cells that slide when the piece in (x, y) moves in `direction`: it
+  /// and the pieces after it, up to the alpha piece, a hole or the edge.
+  template <typename TagAt>
+  static std::vector<Cell> slideChain(const TagAt& tagAt, Direction direction, int x, int y) {
+    CellStep step = stepOf(direction);
+    std::vector<Cell> chain{{x, y}};
+    for (int nx = x + step.dx, ny = y + step.dy; isOnBoard(nx, ny); nx += step.dx, ny += step.dy) {
+      int tag = tagAt(nx, ny);
+      if (tag == kNoPiece || tag == kAlphaTag) break;
+      chain.emplace_back(nx, ny);
+    }
+    return chain;
+  }
 
   PigContainer();
   ~PigContainer();
@@ -52,6 +127,8 @@ class PigContainer {
   void removeAllObjects();
   /// The pieces marked for clearing, in the order they were found.
   engine::Array* getClearQueue() const { return clearQueue_.get(); }
+  /// The tag of the piece in (x, y), `kNoPiece` when the cell is empty: the grid as the rules read it.
+  int tagAt(int x, int y) const;
 
   /// Queues every horizontal run: rows bottom to top, each left to right.
   void checkRows();
@@ -69,6 +146,7 @@ class PigContainer {
 
  private:
   void queue(engine::Node* piece);
+  engine::Node* at(Cell cell) const { return grid_[cell.first][cell.second]; }
   engine::Node* grid_[kColumns][kRows] = {};
   engine::RefPtr<engine::Array> clearQueue_;
 };

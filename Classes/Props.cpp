@@ -8,20 +8,14 @@ namespace {
 
 // A booster takes a longer, straighter drag than a pig, so that a tap with a
 // slight slip still fires it.
-constexpr float kSwipeThreshold = 10.0f;
-constexpr int kSwipeBand = 19;
+constexpr float kBoosterSwipeThreshold = 10.0f;
+constexpr int kBoosterSwipeBand = 19;
 
 }  // namespace
 
-Props* Props::createWithSpriteFrameName(const std::string& frameName) {
-  Props* props = new Props();
-  if (!props->initWithSpriteFrameName(frameName)) {
-    delete props;
-    return nullptr;
-  }
-  props->autorelease();
-  return props;
-}
+Props::Props() : Pig(SwipeRecognizer(kBoosterSwipeThreshold, kBoosterSwipeBand)) {}
+
+Props* Props::createWithSpriteFrameName(const std::string& frameName) { return createPiece<Props>(frameName); }
 
 std::string Props::frameForNumber(int number) { return "prop_" + std::to_string(number) + ".png"; }
 
@@ -31,25 +25,23 @@ void Props::onEnter() {
 }
 
 bool Props::touchBegan(engine::Touch* touch) {
-  touchStart_ = touch->getLocation();
-  if (!contains(touchStart_)) return false;
+  swipe_.begin(touch->getLocation());
+  if (!contains(swipe_.start())) return false;
   MusicHandler::playEffectTouch();
   pressed_ = true;
   return true;
 }
 
 void Props::touchMoved(engine::Touch* touch) {
-  if (direction_ != 0) return;
-  int direction = swipeDirection(touch->getLocation(), kSwipeThreshold, kSwipeBand);
-  if (direction == 0) return;
+  std::optional<Direction> direction = swipe_.moved(touch->getLocation());
+  if (!direction) return;
   pressed_ = false;
-  direction_ = direction;
   engine::RefPtr<Props> keep(this);
-  if (delegate_) delegate_->adjudgePigPoint(this, direction);
+  if (delegate_) delegate_->adjudgePigPoint(this, codeOf(*direction));
 }
 
 void Props::touchEnded(engine::Touch* touch) {
-  direction_ = 0;
+  swipe_.end();
   if (!pressed_) return;
   pressed_ = false;
   if (!contains(touch->getLocation())) return;
@@ -59,4 +51,4 @@ void Props::touchEnded(engine::Touch* touch) {
   MusicHandler::playEffectTouch();
 }
 
-void Props::touchCancelled(engine::Touch*) { direction_ = 0; }
+void Props::touchCancelled(engine::Touch*) { swipe_.end(); }

@@ -28,6 +28,7 @@ class Props : public Pig {
   void touchCancelled(engine::Touch* touch) override;
 
  private:
-  Props() = default;
+  friend class BoardPiece;
+  Props();
   bool pressed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "PropsButton.h"
 
+#include "StoreKeys.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 
@@ -26,7 +27,7 @@ void PropsButton::onExit() {
 bool PropsButton::touchBegan(engine::Touch* touch) {
   engine::Vec2 local = getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
   if (!boundingBox().containsPoint(local)) return false;
-  std::string key = "props" + std::to_string(type_);
+  std::string key = keys::props(type_);
   if (selected_) {
     selected_ = false;
     removeChildByTag(kFrameTag, true);

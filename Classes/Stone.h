@@ -19,6 +19,6 @@ class Stone : public Element {
   void breakStone();
 
  private:
-  friend class Element;
+  friend class BoardPiece;
   Stone() = default;
 };

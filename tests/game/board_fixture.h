@@ -1,6 +1,6 @@
 #pragma once
 
-// A level layer whose board is drawn as text.
+// A game layer whose board is drawn as text.
 //
 // A picture is 8 rows of 6 cells, the top row (y = 7) first; cells are
 // separated by spaces. The legend:
@@ -17,17 +17,22 @@
 //   S M X       a booster piece: square (tag 8), magic (9), cross (10)
 //   .           an empty cell
 
+#include "BoardPiece.h"
+#include "Direction.h"
 #include "Element.h"
 #include "Fence.h"
 #include "GameMode1.h"
 #include "Pig.h"
 #include "PigContainer.h"
 #include "Props.h"
+#include "ScoreHud.h"
 #include "Stone.h"
+#include "StoreKeys.h"
 #include "engine/base/Array.h"
 #include "engine/base/Random.h"
 #include "engine/data/Value.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game_fixture.h"
@@ -36,6 +41,7 @@
 
 #include <cctype>
 #include <deque>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,96 +184,116 @@ void forEachCell(const Picture& picture, Visit visit) {
   }
 }
 
-/// The level layer with a board that tests can redraw. Everything else is the
-/// real `GameMode1`; only the refill's colours can be scripted.
-class BoardUnderTest : public GameMode1 {
+/// A game layer of mode `Mode` (today `GameMode1`, the level mode) with a
+/// board that tests can redraw. Everything else is the real layer; only the
+/// refill's colours can be scripted.
+template <typename Mode>
+class BoardUnderTest : public Mode {
  public:
-  static BoardUnderTest* create() {
-    auto* layer = new BoardUnderTest();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  ENGINE_CREATE_FUNC(BoardUnderTest)
 
   /// Replaces every piece of the board by the picture's; the alpha piece moves to "A".
   void setPicture(const Picture& picture) {
-    engine::Node* pieces = batch();
+    PigContainer& board = *this->board_;
+    engine::Node* pieces = this->batch();
+    engine::Sprite* alpha = this->alphaPiece();
     for (int x = 0; x < PigContainer::kColumns; ++x) {
       for (int y = 0; y < PigContainer::kRows; ++y) {
-        engine::Node* piece = board_->objectAtIndex(x, y);
-        if (piece && piece->getTag() != kAlphaTag) piece->removeFromParentAndCleanup(true);
-        board_->removePigAtIndex(x, y);
+        engine::Node* piece = board.objectAtIndex(x, y);
+        if (piece && piece->getTag() != GameMode1::kAlphaTag) piece->removeFromParentAndCleanup(true);
+        board.removePigAtIndex(x, y);
       }
     }
-    whitePigs_->removeAllObjects();
+    this->whitePigs_->removeAllObjects();
     int stones = 0, alphas = 0, countPigs = 0;
     forEachCell(picture, [&](int x, int y, const std::string& cell) {
       if (cell == "A") {
         ++alphas;
-        alphaPiece()->setPosition(cellCentre(x, y));
-        board_->addPig(alphaPiece(), x, y);
+        alpha->setPosition(this->cellCentre(x, y));
+        board.addPig(alpha, x, y);
         return;
       }
       engine::Node* piece = makePiece(cell, cell[0] >= '1' && cell[0] <= '3' ? stones++ : 0);
       if (!piece) return;
-      piece->setPosition(cellCentre(x, y));
+      piece->setPosition(this->cellCentre(x, y));
       if (auto* pig = dynamic_cast<Pig*>(piece)) {
-        pig->setX(x);
-        pig->setY(y);
         pig->setDelegate(this);
-        if (pig->getTag() == Pig::kWhite) whitePigs_->addObject(pig);
+        if (pig->getTag() == Pig::kWhite) this->whitePigs_->addObject(pig);
         if (pig->getStep() > 0) ++countPigs;
-      } else if (auto* element = dynamic_cast<Element*>(piece)) {
-        element->setX(x);
-        element->setY(y);
+      }
+      if (auto* inCell = dynamic_cast<BoardPiece*>(piece)) {
+        inCell->setX(x);
+        inCell->setY(y);
       }
       pieces->addChild(piece);
-      board_->addPig(piece, x, y);
+      board.addPig(piece, x, y);
     });
     EXPECT_EQ(alphas, 1) << "a board has one alpha piece";
-    countPigsOnBoard_ = countPigs;
+    this->countPigsOnBoard_ = countPigs;
   }
 
-  Picture picture() const { return pictureOf(*board_); }
+  Picture picture() const { return pictureOf(*this->board_); }
 
-  /// Colours the refill uses, in order (0: the level's own rule for that piece).
+  /// Colours the refill uses, in order (0: the mode's own rule for that piece).
   std::deque<int> refillColours;
 
   void setCountPigs(int onBoard, int toAdd) {
-    countPigsOnBoard_ = onBoard;
-    countPigsToAdd_ = toAdd;
+    this->countPigsOnBoard_ = onBoard;
+    this->countPigsToAdd_ = toAdd;
   }
-  int countPigsOnBoard() const { return countPigsOnBoard_; }
-  int countPigsToAdd() const { return countPigsToAdd_; }
-  void setWhitePigsToDrop(int left) { whiteTargetLeft_ = left; }
-  bool whiteDropDue() const { return whiteDrop_; }
-  int whitePigsOnList() const { return static_cast<int>(whitePigs_->count()); }
-  bool isAnimating() const { return animating_; }
+  int countPigsOnBoard() const { return this->countPigsOnBoard_; }
+  int countPigsToAdd() const { return this->countPigsToAdd_; }
+  void setWhitePigsToDrop(int left) { this->whiteTargetLeft_ = left; }
+  bool whiteDropDue() const { return this->whiteDrop_; }
+  int whitePigsOnList() const { return static_cast<int>(this->whitePigs_->count()); }
+  bool isAnimating() const { return this->animating_; }
 
  protected:
   Pig* createRefillPig() override {
-    if (refillColours.empty()) return GameMode1::createRefillPig();
+    if (refillColours.empty()) return Mode::createRefillPig();
     int colour = refillColours.front();
     refillColours.pop_front();
-    if (colour == 0) return GameMode1::createRefillPig();
+    if (colour == 0) return Mode::createRefillPig();
     Pig* pig = Pig::createWithSpriteFrameName(Pig::frameForColour(colour));
     pig->setTag(colour);
     return pig;
   }
 };
 
-/// A level test: writes a level file, builds the layer, runs it as the scene.
+/// A board without runs; the red pig beside the alpha piece can be nudged to and fro without making one.
+inline const Picture kQuiet = {"Y B Y B Y B",   // y = 7
+                               "G P G P G P",   //
+                               "Y B Y B Y B",   //
+                               "G P G P G P",   //
+                               "Y B Y B Y B",   //
+                               "G P G P G P",   //
+                               "Y B Y B Y B",   //
+                               "G P G P R A"};  // y = 0
+
+/// The quiet board with some rows replaced (by row number y).
+inline Picture withRows(const std::map<int, std::string>& rows) {
+  Picture picture = kQuiet;
+  for (const auto& [y, row] : rows) picture[PigContainer::kRows - 1 - y] = row;
+  return picture;
+}
+
+/// A red pig above the alpha piece that, swiped down, completes a run of three in row 3.
+inline const Picture kRunOfThree = withRows({{4, "R P G P G P"}, {3, "A R R B Y B"}, {0, "G P G P G P"}});
+/// What the refill after that run brings, so that no cascade follows.
+inline const std::deque<int> kRefillAfterRun = {4, 5, 4};
+
+/// A board test over the game layer of `Mode`: writes a level file, builds
+/// the layer, runs it as the scene, and reads the board back as a picture.
+template <typename Mode>
 class BoardTest : public GameTest {
  protected:
+  using Layer = BoardUnderTest<Mode>;
   static constexpr int kLevel = 900;
 
   void SetUp() override {
     GameTest::SetUp();
     engine::Random::shared().seed(20240601);
-    store().setBoolForKey("sound", true);
+    store().setBoolForKey(keys::kSound, true);
   }
 
   void TearDown() override {
@@ -282,10 +308,10 @@ class BoardTest : public GameTest {
                             {"target", std::move(target)}};
   }
 
-  /// Builds and runs the level; then draws `picture` on its board when one is given.
-  BoardUnderTest* start(const engine::ValueMap& file, const Picture& picture = {}) {
+  /// Builds and runs the layer of `file`; then draws `picture` on its board when one is given.
+  Layer* start(const engine::ValueMap& file, const Picture& picture = {}) {
     useLevel(kLevel, engine::Value(file));
-    layer_ = BoardUnderTest::create();
+    layer_ = Layer::create();
     EXPECT_NE(layer_, nullptr);
     if (!layer_) return nullptr;
     runLayer(layer_);
@@ -297,31 +323,40 @@ class BoardTest : public GameTest {
 
   engine::Node* at(int x, int y) const { return layer_->getBoard()->objectAtIndex(x, y); }
   Pig* pigAt(int x, int y) const { return dynamic_cast<Pig*>(at(x, y)); }
+  std::string cell(int x, int y) const { return cellOfPiece(at(x, y)); }
+
+  int countCells(const std::string& wanted) const {
+    int n = 0;
+    for (const std::string& row : layer_->picture()) {
+      for (const std::string& c : cellsOf(row)) n += c == wanted;
+    }
+    return n;
+  }
 
   /// A swipe through the real touch path: down on the cell, a drag of 20 points, up.
   void swipe(int x, int y, int direction) {
     engine::Vec2 from = layer_->cellCentre(x, y);
-    engine::Vec2 to = from;
     constexpr float kDrag = 20.0f;
-    switch (direction) {
-      case Pig::kRight:
-        to.x += kDrag;
-        break;
-      case Pig::kLeft:
-        to.x -= kDrag;
-        break;
-      case Pig::kUp:
-        to.y += kDrag;
-        break;
-      case Pig::kDown:
-        to.y -= kDrag;
-        break;
-      default:
-        break;
-    }
+    CellStep step = stepOf(*directionOf(direction));
+    engine::Vec2 to{from.x + kDrag * static_cast<float>(step.dx), from.y + kDrag * static_cast<float>(step.dy)};
     touch(engine::TouchPhase::Began, from.x, from.y);
     touch(engine::TouchPhase::Moved, to.x, to.y);
     touch(engine::TouchPhase::Ended, to.x, to.y);
+  }
+
+  /// Slides the pig beside the alpha piece into it: a move that makes no run on the quiet rows.
+  void nudge() {
+    for (int x = 0; x < PigContainer::kColumns; ++x) {
+      for (int y = 0; y < PigContainer::kRows; ++y) {
+        if (!at(x, y) || at(x, y)->getTag() != GameMode1::kAlphaTag) continue;
+        if (x > 0) {
+          swipe(x - 1, y, Pig::kRight);
+        } else {
+          swipe(x + 1, y, Pig::kLeft);
+        }
+        return;
+      }
+    }
   }
 
   /// Runs frames until the input lock opens (at most `limit` seconds), then half a second more.
@@ -344,7 +379,33 @@ class BoardTest : public GameTest {
     return n;
   }
 
-  BoardUnderTest* layer_ = nullptr;
+  /// The particle files of the effects now playing.
+  std::vector<std::string> particles() const {
+    std::vector<std::string> files;
+    for (engine::Node* child : layer_->getChildren()) {
+      if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) files.push_back(system->getFileName());
+    }
+    return files;
+  }
+
+  /// The number on the combo sign now rising, or 0 when none is shown.
+  int comboSign() const {
+    for (engine::Node* child : layer_->getChildren()) {
+      auto* sprite = dynamic_cast<engine::Sprite*>(child);
+      if (!sprite || sprite->getDisplayName() != "targetcombo.png" || sprite->getChildren().empty()) continue;
+      auto* label = dynamic_cast<engine::LabelAtlas*>(sprite->getChildren()[0]);
+      if (label) return std::stoi(label->getString());
+    }
+    return 0;
+  }
+
+  ScoreHud* hud() const { return dynamic_cast<ScoreHud*>(layer_->getChildByTag(GameMode1::kHudTag)); }
+
+  Layer* layer_ = nullptr;
 };
+
+/// The level mode's board tests: what only a level has (level files,
+/// targets, obstacles, special pigs, the continue, stars).
+using LevelBoardTest = BoardTest<GameMode1>;
 
 }  // namespace testing_support

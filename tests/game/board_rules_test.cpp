@@ -1,101 +1,42 @@
-#include "BanLayer.h"
-#include "GameLoseLayer.h"
-#include "GameTipLayer.h"
-#include "GameWinLayer.h"
-#include "LevelTarget.h"
+// The board's rules over a game layer: moves, scoring and combos, cascades,
+// the free booster, the flying pig, boosters and the input lock. The fixture
+// runs over each mode's game layer (today the level mode); a mode's own
+// rules are pinned in its own tests (the level mode's: level_mode_test.cpp).
+
+#include "GameMode1.h"
+#include "ModeSettings.h"
 #include "PauseLayer.h"
-#include "RetryLayer.h"
+#include "StoreKeys.h"
 #include "board_fixture.h"
+#include "engine/base/Array.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
-using testing_support::BoardTest;
+using testing_support::kQuiet;
+using testing_support::kRefillAfterRun;
+using testing_support::kRunOfThree;
 using testing_support::Picture;
+using testing_support::withRows;
 
-/// A board without runs; the red pig beside the alpha piece can be nudged to and fro without making one.
-const Picture kQuiet = {"Y B Y B Y B",   // y = 7
-                        "G P G P G P",   //
-                        "Y B Y B Y B",   //
-                        "G P G P G P",   //
-                        "Y B Y B Y B",   //
-                        "G P G P G P",   //
-                        "Y B Y B Y B",   //
-                        "G P G P R A"};  // y = 0
+template <typename Mode>
+class BoardRulesTest : public testing_support::BoardTest<Mode> {};
 
-/// The quiet board with some rows replaced (by row number y).
-Picture withRows(std::map<int, std::string> rows) {
-  Picture picture = kQuiet;
-  for (auto& [y, row] : rows) picture[PigContainer::kRows - 1 - y] = row;
-  return picture;
-}
+using GameLayers = ::testing::Types<GameMode1>;
+TYPED_TEST_SUITE(BoardRulesTest, GameLayers);
 
-class BoardRulesTest : public BoardTest {
- protected:
-  /// Slides the pig beside the alpha piece into it: a move that makes no run on the quiet rows.
-  void nudge() {
-    for (int x = 0; x < PigContainer::kColumns; ++x) {
-      for (int y = 0; y < PigContainer::kRows; ++y) {
-        if (!at(x, y) || at(x, y)->getTag() != GameMode1::kAlphaTag) continue;
-        if (x > 0) {
-          swipe(x - 1, y, Pig::kRight);
-        } else {
-          swipe(x + 1, y, Pig::kLeft);
-        }
-        return;
-      }
-    }
-  }
-
-  std::string cell(int x, int y) const { return testing_support::cellOfPiece(at(x, y)); }
-
-  int countCells(const std::string& wanted) const {
-    int n = 0;
-    for (const std::string& row : layer_->picture()) {
-      for (const std::string& c : testing_support::cellsOf(row)) n += c == wanted;
-    }
-    return n;
-  }
-
-  std::vector<std::string> particles() const {
-    std::vector<std::string> files;
-    for (engine::Node* child : layer_->getChildren()) {
-      if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) files.push_back(system->getFileName());
-    }
-    return files;
-  }
-
-  /// The number on the combo sign now rising, or 0 when none is shown.
-  int comboSign() const {
-    for (engine::Node* child : layer_->getChildren()) {
-      auto* sprite = dynamic_cast<engine::Sprite*>(child);
-      if (!sprite || sprite->getDisplayName() != "targetcombo.png" || sprite->getChildren().empty()) continue;
-      auto* label = dynamic_cast<engine::LabelAtlas*>(sprite->getChildren()[0]);
-      if (label) return std::stoi(label->getString());
-    }
-    return 0;
-  }
-
-  GameTipLayer* hud() const { return dynamic_cast<GameTipLayer*>(layer_->getChildByTag(GameMode1::kHudTag)); }
-};
-
-// ---------------------------------------------------------------- moves
-
-TEST_F(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
-  start(level(20, {{"score", 100}}), {"Y B Y B Y B", "G P G P G P", "Y B Y 1 Y B", "G P G P G P", "Y F Y A Y B",
-                                      "G P G P G P", "Y B Y . Y B", "W r# M B R B"});
+TYPED_TEST(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
+  this->start(TestFixture::level(20, {{"score", 100}}), {"Y B Y B Y B", "G P G P G P", "Y B Y 1 Y B", "G P G P G P",
+                                                         "Y F Y A Y B", "G P G P G P", "Y B Y . Y B", "W r# M B R B"});
   struct Case {
     int x, y, direction;
     bool movable;
@@ -114,50 +55,44 @@ TEST_F(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(layer_->isMovable(c.direction, c.x, c.y), c.movable);
+    EXPECT_EQ(this->layer_->isMovable(c.direction, c.x, c.y), c.movable);
   }
 }
 
-TEST_F(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
-  start(level(20, {{"score", 100}}), kQuiet);
-  swipe(2, 0, Pig::kLeft);
-  step(0.2f);
-  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"pig_touch.m4a"});
-  EXPECT_EQ(layer_->picture(), kQuiet);
-  EXPECT_EQ(counter(), "20") << "a refused swipe costs no move";
-  EXPECT_FALSE(layer_->isBusy());
+TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
+  this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
+  this->swipe(2, 0, Pig::kLeft);
+  this->step(0.2f);
+  std::vector<std::string> touchSound{"pig_touch.m4a"};
+  EXPECT_EQ(this->soundsPlayed(), this->layer_->settings().refusedMoveSound ? touchSound : std::vector<std::string>{});
+  EXPECT_EQ(this->layer_->picture(), kQuiet);
+  EXPECT_EQ(this->counter(), "20") << "a refused swipe costs no move";
+  EXPECT_FALSE(this->layer_->isBusy());
 }
 
-TEST_F(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {
-  start(level(20, {{"score", 100}}), withRows({{1, "W r# M B R A"}, {0, "G P G P G P"}}));
-  swipe(0, 1, Pig::kRight);
-  swipe(1, 1, Pig::kLeft);  // during the slide: ignored
+TYPED_TEST(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {
+  this->start(TestFixture::level(20, {{"score", 100}}), withRows({{1, "W r# M B R A"}, {0, "G P G P G P"}}));
+  this->swipe(0, 1, Pig::kRight);
+  this->swipe(1, 1, Pig::kLeft);  // during the slide: ignored
   Picture moved = withRows({{1, "A W r# M B R"}, {0, "G P G P G P"}});
-  EXPECT_EQ(layer_->picture(), moved) << "the grid holds the final cells at once";
-  EXPECT_TRUE(layer_->isBusy());
-  step(0.1f);
-  frame();
-  EXPECT_EQ(layer_->picture(), moved);
-  EXPECT_FALSE(layer_->isBusy()) << "a move without a run opens the lock at once";
-  EXPECT_EQ(counter(), "19");
-  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"pig_move.ogg"});
+  EXPECT_EQ(this->layer_->picture(), moved) << "the grid holds the final cells at once";
+  EXPECT_TRUE(this->layer_->isBusy());
+  this->step(0.1f);
+  this->frame();
+  EXPECT_EQ(this->layer_->picture(), moved);
+  EXPECT_FALSE(this->layer_->isBusy()) << "a move without a run opens the lock at once";
+  EXPECT_EQ(this->counter(), "19");
+  EXPECT_EQ(this->soundsPlayed(), std::vector<std::string>{"pig_move.ogg"});
   for (int x = 0; x < PigContainer::kColumns; ++x) {
     SCOPED_TRACE("column " + std::to_string(x));
-    EXPECT_EQ(at(x, 1)->getPosition(), layer_->cellCentre(x, 1));
+    EXPECT_EQ(this->at(x, 1)->getPosition(), this->layer_->cellCentre(x, 1));
   }
-  EXPECT_EQ(pigAt(2, 1)->getX(), 2);
-  EXPECT_EQ(pigAt(2, 1)->getLevel(), Pig::kChained) << "a chained pig slides like any other";
+  EXPECT_EQ(this->pigAt(2, 1)->getX(), 2);
+  EXPECT_EQ(this->pigAt(2, 1)->getLevel(), Pig::kChained) << "a chained pig slides like any other";
 }
 
-// ---------------------------------------------------------------- scoring
-
-/// A red pig above the alpha piece that, swiped down, completes a run of three in row 3.
-const Picture kRunOfThree = withRows({{4, "R P G P G P"}, {3, "A R R B Y B"}, {0, "G P G P G P"}});
-// What the refill after that run brings, so that no cascade follows.
-const std::deque<int> kRefillAfterRun = {4, 5, 4};
-
-TEST_F(BoardRulesTest, TheComboRunsAcrossMovesThatClearAndFallsBackOnOneThatDoesNot) {
-  start(level(20, {{"score", 100000}}));
+TYPED_TEST(BoardRulesTest, TheComboRunsAcrossMovesThatClearAndFallsBackOnOneThatDoesNot) {
+  this->start(TestFixture::level(20, {{"score", 100000}}));
   struct Move {
     Picture picture;
     std::deque<int> refill;
@@ -173,93 +108,34 @@ TEST_F(BoardRulesTest, TheComboRunsAcrossMovesThatClearAndFallsBackOnOneThatDoes
   int score = 0;
   for (const Move& move : moves) {
     SCOPED_TRACE("a clear worth " + std::to_string(move.gain));
-    layer_->setPicture(move.picture);
-    layer_->refillColours = move.refill;
+    this->layer_->setPicture(move.picture);
+    this->layer_->refillColours = move.refill;
     for (int x = 0; x < PigContainer::kColumns; ++x) {
-      if (at(x, 4) && at(x, 3) && at(x, 3)->getTag() == GameMode1::kAlphaTag) swipe(x, 4, Pig::kDown);
+      if (this->at(x, 4) && this->at(x, 3) && this->at(x, 3)->getTag() == GameMode1::kAlphaTag)
+        this->swipe(x, 4, Pig::kDown);
     }
-    step(0.15f);
+    this->step(0.15f);
     score += move.gain;
-    EXPECT_EQ(layer_->getScore(), score);
-    EXPECT_EQ(hud()->getScore(), score) << "the HUD counts up to the score";
-    EXPECT_EQ(comboSign(), move.sign);
-    settle();
+    EXPECT_EQ(this->layer_->getScore(), score);
+    EXPECT_EQ(this->hud()->getScore(), score) << "the HUD counts up to the score";
+    EXPECT_EQ(this->comboSign(), move.sign);
+    this->settle();
   }
-  EXPECT_EQ(countCells("S"), 1) << "the run of five dropped a free booster";
+  EXPECT_EQ(this->countCells("S"), 1) << "the run of five dropped a free booster";
 
   // A move that clears nothing ends the combo; the next run starts from 150 again.
-  layer_->setPicture(kQuiet);
-  nudge();
-  settle();
-  EXPECT_EQ(layer_->getCombo(), 0);
-  layer_->setPicture(kRunOfThree);
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(0.15f);
-  EXPECT_EQ(layer_->getScore(), score + 150);
+  this->layer_->setPicture(kQuiet);
+  this->nudge();
+  this->settle();
+  EXPECT_EQ(this->layer_->getCombo(), 0);
+  this->layer_->setPicture(kRunOfThree);
+  this->layer_->refillColours = kRefillAfterRun;
+  this->swipe(0, 4, Pig::kDown);
+  this->step(0.15f);
+  EXPECT_EQ(this->layer_->getScore(), score + 150);
 }
 
-TEST_F(BoardRulesTest, BoundPigsLoseABindingPerClearAndCountOnlyWhenTheyLeave) {
-  struct Case {
-    const char* bound;  // the three pigs of the run
-    int clears;
-    int score;
-    const char* particle;
-  };
-  const Case cases[] = {{"r", 2, 450, "chain1.plist"}, {"r#", 3, 900, "chain2.plist"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bound);
-    std::string b = c.bound;
-    start(level(20, {{"score", 100000}, {"red", 3}}),
-          withRows({{4, b + " P G P G P"}, {3, "A " + b + " " + b + " B Y B"}, {0, "G P G P G P"}}));
-    layer_->refillColours = kRefillAfterRun;
-    swipe(0, 4, Pig::kDown);
-    step(0.15f);
-    EXPECT_EQ(layer_->getScore(), 150);
-    std::string after = c.clears == 2 ? "R~" : "r";
-    EXPECT_EQ(cell(0, 3), after);
-    EXPECT_EQ(cell(2, 3), after);
-    EXPECT_EQ(pigAt(1, 3)->getChildByTag(Pig::kBindingTag) != nullptr, c.clears == 3);
-    EXPECT_EQ(particles(), std::vector<std::string>(3, c.particle));
-    EXPECT_EQ(layer_->getTarget()->red, 3) << "a pig that only loses a binding is not counted";
-    settle();
-    EXPECT_EQ(layer_->getScore(), c.score);
-    EXPECT_EQ(layer_->getTarget()->red, 0);
-    EXPECT_EQ(layer_->getCombo(), c.clears);
-    director().reset();
-  }
-}
-
-TEST_F(BoardRulesTest, AStoneIsHitOncePerQueuedNeighbourAndItsLastHitEmptiesTheCell) {
-  // An L of five reds; the stone in its inner corner touches two of them.
-  struct Case {
-    char corner;
-    const char* cornerAfter;
-    std::vector<std::string> particles;
-  };
-  const Case cases[] = {{'3', "1", {"Stone3.plist", "Stone1.plist", "Stone2.plist"}},
-                        {'1', ".", {"Stone1.plist", "Stone1.plist"}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("corner stone ") + c.corner);
-    start(level(20, {{"score", 100000}}), withRows({{5, "R B Y B Y B"},
-                                                    {4, std::string("R ") + c.corner + " G P G P"},
-                                                    {3, "R R R B Y B"},
-                                                    {2, "G 1 G P G P"}}));
-    nudge();
-    step(0.15f);
-    EXPECT_EQ(cell(1, 4), c.cornerAfter);
-    if (auto* stone = dynamic_cast<Stone*>(at(1, 4))) {
-      EXPECT_EQ(stone->getDisplayName(), "stone1.png");
-    }
-    EXPECT_EQ(cell(1, 2), ".") << "the stone below took its last hit";
-    EXPECT_EQ(particles(), c.particles);
-    settle();
-    EXPECT_NE(pigAt(1, 2), nullptr) << "the emptied cell is filled again";
-    director().reset();
-  }
-}
-
-TEST_F(BoardRulesTest, BigClearsDropAFreeBoosterInTheFirstEmptyCellOfTheRefill) {
+TYPED_TEST(BoardRulesTest, BigClearsDropAFreeBoosterInTheFirstEmptyCellOfTheRefill) {
   struct Case {
     const char* name;
     std::map<int, std::string> rows;
@@ -274,26 +150,26 @@ TEST_F(BoardRulesTest, BigClearsDropAFreeBoosterInTheFirstEmptyCellOfTheRefill) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    start(level(20, {{"score", 100000}}), withRows(c.rows));
-    nudge();
-    step(0.1f + 1.05f);  // the slide, the clear, and the refill that follows it
-    EXPECT_EQ(countCells("S"), c.booster ? 1 : 0);
+    this->start(TestFixture::level(20, {{"score", 100000}}), withRows(c.rows));
+    this->nudge();
+    this->step(0.1f + 1.05f);  // the slide, the clear, and the refill that follows it
+    EXPECT_EQ(this->countCells("S"), c.booster ? 1 : 0);
     if (c.booster) {
-      EXPECT_EQ(cell(c.x, c.y), "S");
-      auto* booster = dynamic_cast<Props*>(at(c.x, c.y));
+      EXPECT_EQ(this->cell(c.x, c.y), "S");
+      auto* booster = dynamic_cast<Props*>(this->at(c.x, c.y));
       ASSERT_NE(booster, nullptr);
       EXPECT_EQ(booster->getDisplayName(), "prop_1.png");
     }
-    director().reset();
+    this->director().reset();
   }
 }
 
-TEST_F(BoardRulesTest, AClearOfFiveSendsTheFlyingPigFlappingAcross) {
-  start(level(20, {{"score", 100000}}), withRows({{3, "R R R R R B"}}));
-  nudge();
-  step(0.1f + 2 * testing_support::kFrame);
+TYPED_TEST(BoardRulesTest, AClearOfFiveSendsTheFlyingPigFlappingAcross) {
+  this->start(TestFixture::level(20, {{"score", 100000}}), withRows({{3, "R R R R R B"}}));
+  this->nudge();
+  this->step(0.1f + 2 * testing_support::kFrame);
   engine::Sprite* fly = nullptr;
-  for (engine::Node* child : layer_->getChildren()) {
+  for (engine::Node* child : this->layer_->getChildren()) {
     auto* sprite = dynamic_cast<engine::Sprite*>(child);
     if (sprite && sprite->getDisplayName().rfind("pigfly", 0) == 0) fly = sprite;
   }
@@ -304,148 +180,15 @@ TEST_F(BoardRulesTest, AClearOfFiveSendsTheFlyingPigFlappingAcross) {
   std::vector<std::string> frames;
   for (int i = 0; i < 4; ++i) {
     frames.push_back(fly->getDisplayName());
-    step(0.1f);
+    this->step(0.1f);
   }
   EXPECT_EQ(frames, (std::vector<std::string>{"pigfly1.png", "pigfly2.png", "pigfly3.png", "pigfly4.png"}));
-  step(1.2f);
+  this->step(1.2f);
   EXPECT_EQ(fly->getParent(), nullptr) << "gone after its 1.5 s flight";
-  for (const std::string& line : problems_) EXPECT_EQ(line.find("pigfly"), std::string::npos) << line;
+  for (const std::string& line : this->problems_) EXPECT_EQ(line.find("pigfly"), std::string::npos) << line;
 }
 
-// ---------------------------------------------------------------- special pigs
-
-TEST_F(BoardRulesTest, CountPigsTickOnEverySwipeAndPetrifyWhenTheyRunOut) {
-  start(level(20, {{"score", 100000}}), withRows({{5, "Y B R2 B Y B"}}));
-  swipe(2, 0, Pig::kLeft);  // refused: no tick
-  step(0.2f);
-  EXPECT_EQ(cell(2, 5), "R2");
-  nudge();
-  step(0.2f);
-  EXPECT_EQ(cell(2, 5), "R1");
-  EXPECT_EQ(dynamic_cast<engine::Sprite*>(pigAt(2, 5)->getChildByTag(Pig::kNoseTag))->getDisplayName(), "bizi1.png");
-  nudge();
-  step(0.2f);
-  EXPECT_EQ(cell(2, 5), "Z");
-  EXPECT_EQ(at(2, 5)->getTag(), Fence::kTagBase);
-  EXPECT_EQ(layer_->countPigsOnBoard(), 0);
-}
-
-TEST_F(BoardRulesTest, ALevelStartsWithTwoCountPigsAndTheRefillBringsTheRest) {
-  ValueMap file = level(20, {{"score", 100000}});
-  file["count_pig"] = 3;
-  start(file);
-  EXPECT_EQ(countCells("R15") + countCells("Y15") + countCells("B15") + countCells("G15") + countCells("P15"), 2);
-  EXPECT_EQ(layer_->countPigsToAdd(), 1);
-
-  // One of two count pigs is cleared: the refill brings the third.
-  layer_->setPicture(withRows({{6, "G P G P G15 P"}, {4, "R15 P G P G P"}, {3, "A R R B Y B"}, {0, "G P G P G P"}}));
-  layer_->refillColours = {0, 5, 4};  // the level's own rule for the first refilled cell
-  swipe(0, 4, Pig::kDown);
-  settle();
-  EXPECT_EQ(cell(4, 6), "G14") << "the survivor ticked with the move";
-  int fresh = 0;
-  for (const char* c : {"R15", "Y15", "B15", "G15", "P15"}) fresh += countCells(c);
-  EXPECT_EQ(fresh, 1) << "the first refilled pig became the new count pig";
-  EXPECT_EQ(cell(0, 7).substr(1), "15");
-  EXPECT_EQ(layer_->countPigsToAdd(), 0);
-}
-
-TEST_F(BoardRulesTest, AWhitePigThatFallsIntoRowZeroIsCollectedAfterTheRunAways) {
-  start(level(20, {{"score", 100000}, {"white", 2}}), withRows({{1, "Y W Y B Y B"}, {0, "R R R P Y A"}}));
-  layer_->refillColours = {4, 5, 4, 3};
-  nudge();
-  step(0.15f);
-  EXPECT_EQ(layer_->getScore(), 150);
-  step(1.0f);
-  EXPECT_EQ(cell(1, 0), "W") << "the white pig fell into row 0";
-  EXPECT_EQ(layer_->getTarget()->white, 2);
-  EXPECT_TRUE(layer_->isBusy());
-  step(0.5f);
-  EXPECT_EQ(layer_->getTarget()->white, 1) << "collected 0.2 s after the run-aways";
-  EXPECT_EQ(layer_->whitePigsOnList(), 0);
-  settle();
-  EXPECT_NE(cell(1, 0), "W");
-  EXPECT_NE(cell(1, 0), ".");
-  EXPECT_EQ(layer_->getScore(), 150) << "a white pig scores nothing";
-}
-
-TEST_F(BoardRulesTest, AWhitePigSlidIntoRowZeroKeepsTheLockUntilItsRefillSettles) {
-  start(level(20, {{"score", 100000}, {"white", 1}}), withRows({{1, "Y B Y B Y W"}}));
-  swipe(5, 1, Pig::kDown);
-  step(0.15f);
-  EXPECT_EQ(layer_->getTarget()->white, 0);
-  EXPECT_TRUE(layer_->getTarget()->whiteDone);
-  EXPECT_TRUE(layer_->isBusy()) << "the refill of the white pig's cell is still to come";
-  nudge();
-  step(0.2f);
-  EXPECT_EQ(counter(), "19") << "no move is taken while the lock holds";
-  settle();
-  EXPECT_EQ(cell(5, 0), "A") << "the alpha piece fell into the emptied cell";
-}
-
-TEST_F(BoardRulesTest, ALevelWithAWhitePigStartsWithItInRowSix) {
-  ValueMap file = level(20, {{"score", 100000}, {"white", 2}});
-  file["white_pig"] = 3;  // more than one still places one
-  start(file);
-  EXPECT_EQ(countCells("W"), 1);
-  EXPECT_EQ(layer_->whitePigsOnList(), 1);
-  for (int x = 0; x < PigContainer::kColumns; ++x) {
-    if (cell(x, 6) != "W") continue;
-    EXPECT_EQ(pigAt(x, 6)->getDisplayName(), "pig6.png");
-    EXPECT_EQ(pigAt(x, 6)->getDelegate(), layer_);
-  }
-}
-
-TEST_F(BoardRulesTest, AWhitePigSlidingIntoRowZeroIsCollectedWhenItsSlideEnds) {
-  // The run-aways of a booster's clear each look for white pigs 0.2 s after
-  // they end; a swipe made just after the lock opened is still sliding then.
-  start(level(20, {{"score", 100000}, {"white", 2}}), withRows({{1, "Y B Y B Y W"}, {0, "S P G P R A"}}));
-  layer_->refillColours = {2, 4, 3, 5};
-  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
-  for (float t = 0; t < 3.0f && layer_->isBusy(); t += testing_support::kFrame) frame();
-  ASSERT_FALSE(layer_->isBusy());
-  step(0.13f);
-  swipe(5, 1, Pig::kDown);
-  ASSERT_TRUE(layer_->isBusy());
-  step(0.15f);
-  EXPECT_EQ(counter(), "19") << "the slide ended as a move";
-  EXPECT_EQ(layer_->getTarget()->white, 1);
-  settle();
-  EXPECT_EQ(cell(5, 0), "A") << "the alpha piece fell into the emptied cell";
-  nudge();
-  settle();
-  EXPECT_EQ(counter(), "18");
-  for (int x = 0; x < PigContainer::kColumns; ++x) {
-    for (int y = 0; y < PigContainer::kRows; ++y) {
-      SCOPED_TRACE(cell(x, y) + " at " + std::to_string(x) + "," + std::to_string(y));
-      ASSERT_NE(at(x, y), nullptr);
-      EXPECT_EQ(at(x, y)->getPosition(), layer_->cellCentre(x, y));
-    }
-  }
-}
-
-TEST_F(BoardRulesTest, EveryFifteenthMoveLetsTheNextRefillDropAWhitePig) {
-  start(level(30, {{"score", 100000}, {"white", 3}}), kQuiet);
-  for (int move = 1; move <= 15; ++move) {
-    EXPECT_FALSE(layer_->whiteDropDue()) << "before move " << move;
-    nudge();
-    step(0.2f);
-  }
-  EXPECT_TRUE(layer_->whiteDropDue());
-  layer_->setPicture(withRows({{3, "R R R B Y B"}}));
-  layer_->refillColours = {0, 5, 4};
-  nudge();
-  step(0.1f + 1.05f);
-  EXPECT_EQ(countCells("W"), 1);
-  EXPECT_EQ(cell(0, 7), "W") << "the first refilled cell";
-  EXPECT_EQ(pigAt(0, 7)->getDisplayName(), "pig6.png");
-  EXPECT_FALSE(layer_->whiteDropDue());
-  EXPECT_EQ(layer_->whitePigsOnList(), 1);
-}
-
-// ---------------------------------------------------------------- boosters
-
-TEST_F(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
+TYPED_TEST(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
   struct Case {
     const char* name;
     Picture picture;
@@ -465,372 +208,170 @@ TEST_F(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    start(level(20, {{"score", 100000}, {"props1", 2}, {"props3", 2}}), c.picture);
-    layer_->propsEffect(at(c.bx, c.by)->getTag(), at(c.bx, c.by));
-    EXPECT_EQ(cell(c.bx, c.by), ".") << "the booster is used up";
-    for (auto [x, y] : c.emptied) EXPECT_EQ(cell(x, y), ".") << x << "," << y;
-    EXPECT_EQ(layer_->getScore(), c.cleared * 50);
-    EXPECT_EQ(counter(), "20");
-    settle();
-    EXPECT_EQ(countCells("S"), 0) << "a booster's clear earns no free booster";
-    EXPECT_EQ(countCells("."), 0);
-    director().reset();
+    this->start(TestFixture::level(20, {{"score", 100000}, {"props1", 2}, {"props3", 2}}), c.picture);
+    this->layer_->propsEffect(this->at(c.bx, c.by)->getTag(), this->at(c.bx, c.by));
+    EXPECT_EQ(this->cell(c.bx, c.by), ".") << "the booster is used up";
+    for (auto [x, y] : c.emptied) EXPECT_EQ(this->cell(x, y), ".") << x << "," << y;
+    EXPECT_EQ(this->layer_->getScore(), c.cleared * 50);
+    EXPECT_EQ(this->counter(), "20");
+    this->settle();
+    EXPECT_EQ(this->countCells("S"), 0) << "a booster's clear earns no free booster";
+    EXPECT_EQ(this->countCells("."), 0);
+    this->director().reset();
   }
 }
 
-TEST_F(BoardRulesTest, ACrossTakesOneBindingOffAChainedPigAndHitsNoStone) {
-  start(level(20, {{"score", 100000}, {"props3", 1}}), withRows({{3, "Y r# X B 2 B"}}));
-  layer_->propsEffect(at(2, 3)->getTag(), at(2, 3));
-  EXPECT_EQ(cell(1, 3), "r") << "chained became roped";
-  EXPECT_EQ(cell(4, 3), "2") << "boosters do not crack stones";
-  EXPECT_TRUE(layer_->getTarget()->props3Done);
-  settle();
-}
-
-TEST_F(BoardRulesTest, AMagicBoosterClearsEveryPigOfOneColour) {
-  start(level(20, {{"score", 100000}, {"props2", 1}}), withRows({{2, "G P M P G P"}}));
+TYPED_TEST(BoardRulesTest, AMagicBoosterClearsEveryPigOfOneColour) {
+  this->start(TestFixture::level(20, {{"score", 100000}, {"props2", 1}}), withRows({{2, "G P M P G P"}}));
   std::map<std::string, int> before;
-  for (const char* colour : {"Y", "B", "G", "P", "R"}) before[colour] = countCells(colour);
-  layer_->propsEffect(at(2, 2)->getTag(), at(2, 2));
+  for (const char* colour : {"Y", "B", "G", "P", "R"}) before[colour] = this->countCells(colour);
+  this->layer_->propsEffect(this->at(2, 2)->getTag(), this->at(2, 2));
   int vanished = 0;
   std::string colour;
   for (auto& [name, count] : before) {
-    if (countCells(name) == 0 && count > 0) {
+    if (this->countCells(name) == 0 && count > 0) {
       colour = name;
       vanished = count;
     } else {
-      EXPECT_EQ(countCells(name), count) << name;
+      EXPECT_EQ(this->countCells(name), count) << name;
     }
   }
   ASSERT_FALSE(colour.empty()) << "one colour is gone";
-  EXPECT_EQ(layer_->getScore(), vanished * 50);
+  EXPECT_EQ(this->layer_->getScore(), vanished * 50);
 }
 
-TEST_F(BoardRulesTest, AMagicBoosterThatFindsNothingOpensTheLockAndIsUsedUp) {
-  start(level(20, {{"score", 100000}}), {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
-                                         "F W F W F W", "W F W F W F", "F 1 M 2 F A"});
-  layer_->propsEffect(at(2, 0)->getTag(), at(2, 0));
-  EXPECT_FALSE(layer_->isBusy());
-  EXPECT_EQ(cell(2, 0), ".");
-  EXPECT_EQ(layer_->getScore(), 0);
-  EXPECT_EQ(layer_->getCombo(), 0);
+TYPED_TEST(BoardRulesTest, AMagicBoosterThatFindsNothingOpensTheLockAndIsUsedUp) {
+  this->start(TestFixture::level(20, {{"score", 100000}}),
+              {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
+               "F 1 M 2 F A"});
+  this->layer_->propsEffect(this->at(2, 0)->getTag(), this->at(2, 0));
+  EXPECT_FALSE(this->layer_->isBusy());
+  EXPECT_EQ(this->cell(2, 0), ".");
+  EXPECT_EQ(this->layer_->getScore(), 0);
+  EXPECT_EQ(this->layer_->getCombo(), 0);
 }
 
-TEST_F(BoardRulesTest, AClearThatOnlyLoosensBindingsOpensTheLockWhenTheBoardSettles) {
-  // Nothing runs away after this clear, so the settle itself must open the lock.
-  start(level(20, {{"score", 100000}}), withRows({{1, "r# b Y B Y B"}, {0, "S g G P R A"}}));
-  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
-  EXPECT_EQ(cell(1, 0), "G~");
-  EXPECT_EQ(cell(0, 1), "r");
-  EXPECT_EQ(cell(1, 1), "B~");
-  EXPECT_TRUE(layer_->isBusy());
-  step(1.1f);
-  EXPECT_FALSE(layer_->isBusy());
-  EXPECT_EQ(cell(0, 0), "r") << "the pig above fell into the booster's cell";
+TYPED_TEST(BoardRulesTest, SelectedBoostersReplaceColourPigsWhenTheLevelEnters) {
+  this->store().setBoolForKey("props1", true);
+  this->store().setBoolForKey("props3", true);
+  this->start(TestFixture::level(20, {{"score", 100000}}));
+  EXPECT_EQ(this->countCells("S"), 1);
+  EXPECT_EQ(this->countCells("M"), 0);
+  EXPECT_EQ(this->countCells("X"), 1);
 }
 
-TEST_F(BoardRulesTest, ATapFiresABoosterButNotWhileTheBoardIsBusy) {
-  start(level(20, {{"score", 100000}, {"props1", 1}}), withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}));
-  nudge();  // the board is busy for the slide
-  engine::Vec2 booster = layer_->cellCentre(0, 0);
-  tap(booster.x, booster.y);
-  EXPECT_EQ(cell(0, 0), "S") << "ignored while busy";
-  step(0.2f);
-  tap(booster.x, booster.y);
-  EXPECT_EQ(cell(0, 0), ".");
-  EXPECT_EQ(layer_->getScore(), 150);
-  EXPECT_TRUE(layer_->getTarget()->props1Done);
-  EXPECT_EQ(counter(), "19") << "only the nudge was a move";
-}
-
-TEST_F(BoardRulesTest, SelectedBoostersReplaceColourPigsWhenTheLevelEnters) {
-  store().setBoolForKey("props1", true);
-  store().setBoolForKey("props3", true);
-  start(level(20, {{"score", 100000}}));
-  EXPECT_EQ(countCells("S"), 1);
-  EXPECT_EQ(countCells("M"), 0);
-  EXPECT_EQ(countCells("X"), 1);
-}
-
-TEST_F(BoardRulesTest, ABoosterPlacedOnReturningToTheLevelTakesNoPigThatIsSliding) {
+TYPED_TEST(BoardRulesTest, ABoosterPlacedOnReturningToTheLevelTakesNoPigThatIsSliding) {
   // Leaving the level mid-slide (the pause screen's help) and coming back
   // places the selected boosters again; the only colour pig is the sliding one.
-  store().setBoolForKey("props1", true);
-  start(level(20, {{"score", 100000}}), {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
-                                         "F W F W F W", "W F W F W F", "F Z F Z R A"});
-  swipe(4, 0, Pig::kRight);
-  director().pushScene(engine::Scene::create());
-  frame();
-  director().popScene();
-  frame();
-  step(0.2f);
-  EXPECT_EQ(cell(5, 0), "R") << "the slide ended";
-  EXPECT_EQ(cell(4, 0), "A");
-  EXPECT_FALSE(layer_->isBusy());
-  EXPECT_EQ(counter(), "19");
+  this->store().setBoolForKey("props1", true);
+  this->start(TestFixture::level(20, {{"score", 100000}}),
+              {"W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F", "F W F W F W", "W F W F W F",
+               "F Z F Z R A"});
+  this->swipe(4, 0, Pig::kRight);
+  this->director().pushScene(engine::Scene::create());
+  this->frame();
+  this->director().popScene();
+  this->frame();
+  this->step(0.2f);
+  EXPECT_EQ(this->cell(5, 0), "R") << "the slide ended";
+  EXPECT_EQ(this->cell(4, 0), "A");
+  EXPECT_FALSE(this->layer_->isBusy());
+  EXPECT_EQ(this->counter(), "19");
 }
 
-// ---------------------------------------------------------------- the lock and the limits
-
-TEST_F(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
-  start(level(20, {{"score", 100000}}), kRunOfThree);
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(1.2f);
-  EXPECT_TRUE(layer_->isBusy()) << "the refill came at 1.1 s; the run-aways end at 1.3 s";
-  nudge();
-  step(0.15f);
-  EXPECT_FALSE(layer_->isBusy());
-  EXPECT_EQ(counter(), "19") << "the swipe during the lock was ignored";
-  nudge();
-  EXPECT_TRUE(layer_->isBusy());
-  step(0.2f);
-  EXPECT_EQ(counter(), "18");
+TYPED_TEST(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
+  this->start(TestFixture::level(20, {{"score", 100000}}), kRunOfThree);
+  this->layer_->refillColours = kRefillAfterRun;
+  this->swipe(0, 4, Pig::kDown);
+  this->step(1.2f);
+  EXPECT_TRUE(this->layer_->isBusy()) << "the refill came at 1.1 s; the run-aways end at 1.3 s";
+  this->nudge();
+  this->step(0.15f);
+  EXPECT_FALSE(this->layer_->isBusy());
+  EXPECT_EQ(this->counter(), "19") << "the swipe during the lock was ignored";
+  this->nudge();
+  EXPECT_TRUE(this->layer_->isBusy());
+  this->step(0.2f);
+  EXPECT_EQ(this->counter(), "18");
 }
 
-TEST_F(BoardRulesTest, APieceSwipedWhileItStillFallsEndsOnItsNewCell) {
+TYPED_TEST(BoardRulesTest, APieceSwipedWhileItStillFallsEndsOnItsNewCell) {
   // The lock opens when the run-aways end (1.2 s after the clear), while the
   // refill that came at 1.0 s still falls for 0.1 s.
-  start(level(20, {{"score", 100000}}), kRunOfThree);
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(0.1f + 1.22f);
-  ASSERT_FALSE(layer_->isBusy());
-  Pig* falling = pigAt(0, 7);
+  this->start(TestFixture::level(20, {{"score", 100000}}), kRunOfThree);
+  this->layer_->refillColours = kRefillAfterRun;
+  this->swipe(0, 4, Pig::kDown);
+  this->step(0.1f + 1.22f);
+  ASSERT_FALSE(this->layer_->isBusy());
+  Pig* falling = this->pigAt(0, 7);
   ASSERT_NE(falling, nullptr);
-  ASSERT_GT(falling->getPositionY(), layer_->cellCentre(0, 7).y) << "the refilled pig is still on its way down";
+  ASSERT_GT(falling->getPositionY(), this->layer_->cellCentre(0, 7).y) << "the refilled pig is still on its way down";
   engine::Vec2 from = falling->getPosition();
-  touch(engine::TouchPhase::Began, from.x, from.y);
-  touch(engine::TouchPhase::Moved, from.x, from.y - 20);
-  touch(engine::TouchPhase::Ended, from.x, from.y - 20);
-  ASSERT_EQ(pigAt(0, 6), falling) << "the swipe took it toward the alpha piece";
-  settle();
+  this->touch(engine::TouchPhase::Began, from.x, from.y);
+  this->touch(engine::TouchPhase::Moved, from.x, from.y - 20);
+  this->touch(engine::TouchPhase::Ended, from.x, from.y - 20);
+  ASSERT_EQ(this->pigAt(0, 6), falling) << "the swipe took it toward the alpha piece";
+  this->settle();
   for (int x = 0; x < PigContainer::kColumns; ++x) {
     for (int y = 0; y < PigContainer::kRows; ++y) {
-      SCOPED_TRACE(cell(x, y) + " at " + std::to_string(x) + "," + std::to_string(y));
-      EXPECT_EQ(at(x, y)->getPosition(), layer_->cellCentre(x, y));
+      SCOPED_TRACE(this->cell(x, y) + " at " + std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(this->at(x, y)->getPosition(), this->layer_->cellCentre(x, y));
     }
   }
 }
 
-TEST_F(BoardRulesTest, TheLastMoveEndsTheLevelOnlyAfterItsCascadeSettles) {
-  // The roped run clears twice: at the slide's end and 1.4 s later; the board settles at 2.5 s.
-  start(level(1, {{"score", 100}, {"score1", 300}, {"score2", 1000}}),
-        withRows({{4, "r P G P G P"}, {3, "A r r B Y B"}, {0, "G P G P G P"}}));
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(0.15f);
-  EXPECT_EQ(counter(), "0");
-  EXPECT_EQ(childrenTagged(GameMode1::kBanTag), 1) << "no move can start now";
-  step(2.6f);
-  EXPECT_EQ(layer_->getScore(), 450);
-  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "0.4 s after the settle, not before";
-  step(0.25f);
-  ASSERT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
-  EXPECT_EQ(soundsPlayed().back(), "timeup.wav");
-  director().dispatchBackKey();
-  EXPECT_FALSE(director().isPaused()) << "no pause without moves left";
-
-  step(1.05f);  // the tip grows and holds, then the level is judged: won
-  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
-  EXPECT_EQ(store().getIntegerForKey("current_score"), 450);
-  EXPECT_EQ(store().getIntegerForKey("best_score_900"), 450);
-  EXPECT_TRUE(store().getBoolForKey("new_best"));
-  EXPECT_EQ(store().getIntegerForKey("star_num900"), 2);
-  EXPECT_EQ(countCells("."), 48) << "every piece ran away";
-  step(1.7f);
-  ASSERT_NE(director().getRunningScene(), nullptr);
-  EXPECT_NE(dynamic_cast<GameWinLayer*>(director().getRunningScene()->mainLayer()), nullptr);
+TYPED_TEST(BoardRulesTest, TheBackKeyPausesAndResumesWhileMovesAreLeft) {
+  this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
+  this->director().dispatchBackKey();
+  EXPECT_TRUE(this->director().isPaused());
+  EXPECT_NE(dynamic_cast<PauseLayer*>(this->layer_->getChildByTag(GameMode1::kPauseTag)), nullptr);
+  this->director().dispatchBackKey();
+  EXPECT_FALSE(this->director().isPaused());
+  EXPECT_EQ(this->layer_->getChildByTag(GameMode1::kPauseTag), nullptr);
 }
 
-TEST_F(BoardRulesTest, ALaterWinKeepsTheBetterStarsAndBestScore) {
-  store().setIntegerForKey("star_num900", 3);
-  store().setIntegerForKey("best_score_900", 5000);
-  start(level(1, {{"score", 100}, {"score1", 300}, {"score2", 1000}}), kRunOfThree);
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(4.0f);
-  EXPECT_EQ(store().getIntegerForKey("current_score"), 150);
-  EXPECT_EQ(store().getIntegerForKey("star_num900"), 3);
-  EXPECT_EQ(store().getIntegerForKey("best_score_900"), 5000);
-  EXPECT_FALSE(store().getBoolForKey("new_best"));
-}
+/// A mode that plays without level files: the timed score mode's settings on the shared rules.
+class PlainBoardLayer : public GameMode1 {
+ public:
+  ENGINE_CREATE_FUNC(PlainBoardLayer)
 
-TEST_F(BoardRulesTest, ALostLevelOffersTheContinueAndAContinueLiftsEveryBlocker) {
-  start(level(1, {{"score", 100000}}), kQuiet);
-  nudge();
-  step(0.2f);
-  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "a last move without a run ends at once";
-  step(1.1f);
-  ASSERT_EQ(director().sceneStackDepth(), 2u);
-  EXPECT_NE(dynamic_cast<GameLoseLayer*>(director().getRunningScene()->mainLayer()), nullptr);
-  EXPECT_GE(childrenTagged(GameMode1::kBanTag), 2);
+ private:
+  PlainBoardLayer() : GameMode1(ModeSettings::timed()) {}
+};
 
-  store().setIntegerForKey("go_on", 1);
-  director().popScene();
-  frame();
-  EXPECT_EQ(childrenTagged(GameMode1::kBanTag), 0);
-  EXPECT_EQ(counter(), "5");
-  nudge();
-  step(0.2f);
-  EXPECT_EQ(counter(), "4") << "five more moves, one used";
-  EXPECT_EQ(store().getIntegerForKey("go_on"), 0);
-  EXPECT_EQ(layer_->getMovesLeft(), 4);
-}
+using PlainBoardTest = testing_support::GameTest;
 
-TEST_F(BoardRulesTest, ADeclinedContinueWashesTheBoardAwayAndOffersARetry) {
-  start(level(1, {{"score", 100000}}), kQuiet);
-  nudge();
-  step(1.4f);
-  ASSERT_EQ(director().sceneStackDepth(), 2u);
-  store().setIntegerForKey("no_go_on", 1);
-  director().popScene();
-  frame();
-  EXPECT_EQ(store().getIntegerForKey("no_go_on"), 0);
-  EXPECT_EQ(childrenTagged(GameMode1::kDeclineBanTag), 1);
-  std::vector<std::string> sounds = soundsPlayed();
-  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "pig_wash.m4a"), sounds.end());
-  step(5.1f);
-  bool retry = false;
-  for (engine::Node* child : layer_->getChildren()) retry = retry || dynamic_cast<RetryLayer*>(child);
-  EXPECT_TRUE(retry);
-  EXPECT_NEAR(at(0, 7)->getPositionY(), layer_->cellCentre(0, 7).y - 500, 0.5f);
-}
-
-TEST_F(BoardRulesTest, ATimedLevelCountsFromItsFirstMoveAndFinishesItsCascadeFirst) {
-  // Three clears of a chained run: at 0.1 s, 1.5 s and 2.9 s; the board settles at 3.9 s.
-  start(level(0, {{"score", 100}}, 2), withRows({{4, "r# P G P G P"}, {3, "A r# r# B Y B"}, {0, "G P G P G P"}}));
-  EXPECT_TRUE(layer_->isTimed());
-  step(3.0f);
-  EXPECT_EQ(counter(), "2") << "the clock waits for the first move";
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(1.02f);
-  EXPECT_EQ(counter(), "1");
-  step(1.0f);
-  EXPECT_EQ(counter(), "0");
-  EXPECT_GE(childrenTagged(GameMode1::kBanTag), 1);
-  step(2.1f);  // the time ran out at 3 s; the cascade settles at 3.9 s and is still for 0.4 s
-  EXPECT_EQ(layer_->getScore(), 900);
-  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
-  step(0.3f);
-  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
-  std::vector<std::string> sounds = soundsPlayed();
-  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "timeup.wav"), sounds.end());
-}
-
-TEST_F(BoardRulesTest, AMoveMadeAsTheLockOpensHasItsCascadeFinishedBeforeTheTimeEnds) {
-  start(level(0, {{"score", 100}}, 3), kQuiet);
-  nudge();  // the clock starts: 2 s left at 1 s, 1 at 2 s, 0 at 3 s, up at 4 s
-  step(1.6f);
-  layer_->setPicture(kRunOfThree);
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);  // clears at 1.7 s, settles at 2.7 s, opens at 2.9 s
-  float t = 1.6f;
-  for (; t < 3.0f && layer_->isBusy(); t += testing_support::kFrame) frame();
-  ASSERT_FALSE(layer_->isBusy());
-  ASSERT_EQ(layer_->getSecondsLeft(), 1);
-  // At once a roped run: it clears at 3.0 s and, after the refill, again at 4.4 s.
-  layer_->setPicture(withRows({{4, "r P G P G P"}, {3, "A r r B Y B"}, {0, "G P G P G P"}}));
-  layer_->refillColours = kRefillAfterRun;
-  swipe(0, 4, Pig::kDown);
-  step(4.2f - t);
-  EXPECT_EQ(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr) << "the time is up but the cascade still runs";
-  step(1.9f);
-  EXPECT_EQ(layer_->getScore(), 150 + 300 + 450);
-  EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
-}
-
-TEST_F(BoardRulesTest, ATimedLevelRefusesABoosterOnceTheTimeIsUp) {
-  start(level(0, {{"score", 100}}, 1), withRows({{1, "Y B Y B Y B"}, {0, "S P G P R A"}}));
-  nudge();
-  step(2.2f);
-  EXPECT_LE(layer_->getSecondsLeft(), 0);
-  layer_->propsEffect(at(0, 0)->getTag(), at(0, 0));
-  EXPECT_EQ(cell(0, 0), "S");
-}
-
-TEST_F(BoardRulesTest, TheBackKeyPausesAndResumesWhileMovesAreLeft) {
-  start(level(20, {{"score", 100}}), kQuiet);
-  director().dispatchBackKey();
-  EXPECT_TRUE(director().isPaused());
-  EXPECT_NE(dynamic_cast<PauseLayer*>(layer_->getChildByTag(GameMode1::kPauseTag)), nullptr);
-  director().dispatchBackKey();
-  EXPECT_FALSE(director().isPaused());
-  EXPECT_EQ(layer_->getChildByTag(GameMode1::kPauseTag), nullptr);
-}
-
-// ---------------------------------------------------------------- level files
-
-TEST_F(BoardRulesTest, ALevelThatCannotBePlayedIsRefusedAndChangesNothing) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> drop;  // keys left out; empty with `missing` for no file at all
-    bool missing;
-    const char* logged;
-  };
-  const Case cases[] = {{"no level file", {}, true, "level901.plist"},
-                        {"no mode", {"mode"}, false, "\"mode\""},
-                        {"no alpha", {"alpha"}, false, "\"alpha\""},
-                        {"no target", {"target"}, false, "\"target\""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.missing) {
-      store().setIntegerForKey("current_level", 901);
-    } else {
-      ValueMap file = level(20, {{"score", 100}});
-      for (const std::string& key : c.drop) file.erase(key);
-      useLevel(kLevel, Value(file));
+TEST_F(PlainBoardTest, AModeWithoutLevelFilesBuildsAPlainBoardAndPlaysIt) {
+  store().setIntegerForKey(keys::kCurrentLevel, 901);  // no such level file
+  engine::Random::shared().seed(5);
+  engine::RefPtr<PlainBoardLayer> layer(PlainBoardLayer::create());
+  ASSERT_TRUE(layer);
+  runLayer(layer.get());
+  EXPECT_EQ(layer->getTarget(), nullptr);
+  EXPECT_EQ(layer->getChildByTag(GameMode1::kHudTag), nullptr) << "the mode brings its own HUD";
+  EXPECT_EQ(layer->getSecondsLeft(), 60);
+  PigContainer& board = *layer->getBoard();
+  ASSERT_NE(board.objectAtIndex(5, 0), nullptr);
+  EXPECT_EQ(board.objectAtIndex(5, 0)->getTag(), GameMode1::kAlphaTag);
+  board.checkRows();
+  board.checkColumns();
+  EXPECT_EQ(board.getClearQueue()->count(), 0u) << "no run is left on the starting board";
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      engine::Node* piece = board.objectAtIndex(x, y);
+      ASSERT_NE(piece, nullptr);
+      EXPECT_TRUE(piece->getTag() <= PigContainer::kLastColourTag || piece->getTag() == GameMode1::kAlphaTag);
     }
-    store().flush();
-    problems_.clear();
-    EXPECT_EQ(GameMode1::create(), nullptr);
-    EXPECT_EQ(GameMode1::scene(), nullptr);
-    EXPECT_FALSE(store().hasUnsavedChanges()) << "the store is untouched";
-    EXPECT_FALSE(LevelTarget::hasInstance());
-    bool named = false;
-    for (const std::string& line : problems_) {
-      named = named || (line.find(c.missing ? "level901.plist" : "level900.plist") != std::string::npos &&
-                        line.find(c.logged) != std::string::npos);
-    }
-    EXPECT_TRUE(named) << "a log line names the file and the key";
   }
-}
 
-TEST_F(BoardRulesTest, PlacementsThatFindNoRoomAreLoggedAndTheLevelStillStarts) {
-  ValueVector fences;
-  auto entry = [](int x, int y) {
-    ValueMap cell;
-    cell["x"] = Value(x);
-    cell["y"] = Value(y);
-    return Value(std::move(cell));
-  };
-  for (int i = 0; i < 50; ++i) fences.push_back(entry(-1, 0));
-  for (int x = 0; x < PigContainer::kColumns; ++x) fences.push_back(entry(x, 7));
-  ValueMap file = level(20, {{"score", 100}});
-  file["fence"] = fences;
-  file["white_pig"] = 1;
-  file["count_pig"] = 2;
-  file["chain_pig"] = ValueVector{ValueMap{}};
-  store().setBoolForKey("props1", true);
-  start(file);
-  EXPECT_EQ(countCells("F"), 47) << "every cell but the alpha piece's";
-  int unplaced = 0;
-  for (const std::string& line : problems_) unplaced += line.find("not placed") != std::string::npos;
-  EXPECT_EQ(unplaced, 9 + 1 + 1 + 1 + 1);  // fences, the white pig, a count pig, a chained pig, the booster
-}
-
-TEST_F(BoardRulesTest, ANewLevelStartsFromFullTargetsWhileAnOlderOneStillExists) {
-  start(level(20, {{"score", 100}, {"red", 3}}));
-  engine::RefPtr<GameMode1> older(layer_);
-  older->getTarget()->updateColors(1);
-  engine::RefPtr<GameMode1> newer(GameMode1::create());
-  ASSERT_TRUE(newer);
-  EXPECT_EQ(newer->getTarget()->red, 3);
-  EXPECT_EQ(older->getTarget(), nullptr);
+  soundsPlayed();
+  layer->adjudgePigPoint(board.objectAtIndex(5, 1), Pig::kLeft);
+  EXPECT_TRUE(soundsPlayed().empty()) << "a refused swipe is silent here";
+  layer->adjudgePigPoint(board.objectAtIndex(4, 0), Pig::kRight);
+  EXPECT_TRUE(layer->isBusy());
+  step(2.0f);
+  EXPECT_LT(layer->getSecondsLeft(), 60) << "the first move started the clock";
   director().reset();
-  older.reset();
-  EXPECT_EQ(newer->getTarget(), LevelTarget::sharedInstance());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "GameTipLayer.h"
 #include "LevelTarget.h"
+#include "MoveLimit.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game_fixture.h"
@@ -20,7 +21,10 @@ class HudTest : public testing_support::GameTest {
     ValueMap level{{"mode", mode}, {"alpha", ValueMap{{"x", 5}, {"y", 0}}}, {"target", goals}};
     useLevel(42, Value(level));
     target_.reset(LevelTarget::sharedInstance());
-    GameTipLayer* hud = GameTipLayer::create();
+    Value limit(mode);
+    int seconds = limit.at("time").asInt();
+    GameTipLayer* hud = GameTipLayer::create(
+        Value(goals), seconds > 0 ? MoveLimit::seconds(seconds) : MoveLimit::moves(limit.at("move").asInt()));
     runLayer(hud);
     return hud;
   }
@@ -67,13 +71,13 @@ TEST_F(HudTest, TheStarHintShowsTheNextThresholdAndGoesWhenAllAreEarned) {
   EXPECT_EQ(hud->getChildByTag(GameTipLayer::kStarScoreTag), nullptr);
 }
 
-TEST_F(HudTest, ATimedLevelCountsDownOnceStarted) {
+TEST_F(HudTest, ATimedLevelShowsTheSecondsTheGameLayerCounts) {
   GameTipLayer* hud = hudFor({{"time", 60}}, {{"score", 500}});
   EXPECT_EQ(text(hud, GameTipLayer::kSecondsLabelTag), "60");
+  EXPECT_EQ(hud->getChildByTag(GameTipLayer::kMovesLabelTag), nullptr);
   step(2.0f);
-  EXPECT_EQ(text(hud, GameTipLayer::kSecondsLabelTag), "60");
-  hud->updateTime();
-  step(3.0f);
+  EXPECT_EQ(text(hud, GameTipLayer::kSecondsLabelTag), "60") << "the HUD keeps no clock of its own";
+  hud->showLimit(57);
   EXPECT_EQ(text(hud, GameTipLayer::kSecondsLabelTag), "57");
 }
 

@@ -23,6 +23,7 @@
 //
 // Needs an open store and the game's content on the search path (GameTest).
 
+#include "Direction.h"
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
 #include "GameWinLayer.h"
@@ -136,7 +137,6 @@ class LevelBot {
   static constexpr double kSecondsPerMoveLimit = 30.0;
   static constexpr float kSwipeDrag = 20.0f;
   static constexpr float kRestTolerance = 0.5f;
-  static constexpr int kEmpty = 0;
   static constexpr int kColumns = PigContainer::kColumns;
   static constexpr int kRows = PigContainer::kRows;
   static constexpr int kBoosterCount = 3;
@@ -160,7 +160,7 @@ class LevelBot {
   static constexpr double kSetUpWeight = 0.5;
 
   struct Cell {
-    int tag = kEmpty;
+    int tag = PigContainer::kNoPiece;
     int level = 0;
     int step = 0;
   };
@@ -201,12 +201,11 @@ class LevelBot {
     return true;
   }
 
-  static bool isColour(int tag) { return tag >= 1 && tag <= PigContainer::kLastColourTag; }
   static bool slides(int tag) { return tag >= 1 && tag <= PigContainer::kLastFallingTag; }
 
-  static void stepOf(int direction, int& dx, int& dy) {
-    dx = direction == Pig::kRight ? 1 : direction == Pig::kLeft ? -1 : 0;
-    dy = direction == Pig::kUp ? 1 : direction == Pig::kDown ? -1 : 0;
+  /// The grid as the board's own queries read it.
+  static auto tagsIn(const Grid& grid) {
+    return [&grid](int x, int y) { return grid[x][y].tag; };
   }
 
   static Grid gridOf(const PigContainer& board) {
@@ -302,31 +301,19 @@ class LevelBot {
     return moves;
   }
 
-  /// The game's rule on a grid: the alpha piece comes before a hole or the
-  /// edge, and no obstacle lies between the piece and it.
+  /// The board's own rule, on an imagined grid.
   static bool movable(const Grid& grid, const Move& move) {
-    int dx = 0, dy = 0;
-    stepOf(move.direction, dx, dy);
-    for (int i = 1;; ++i) {
-      int x = move.x + i * dx, y = move.y + i * dy;
-      if (!PigContainer::isOnBoard(x, y) || grid[x][y].tag == kEmpty) return false;
-      if (PigContainer::isObstacle(grid[x][y].tag)) return false;
-      if (grid[x][y].tag == PigContainer::kAlphaTag) return true;
-    }
+    return PigContainer::canSlide(tagsIn(grid), *directionOf(move.direction), move.x, move.y);
   }
 
-  /// The grid after the swipe: the line slides one cell, the alpha piece takes the swiped cell.
+  /// The grid after the swipe: the board's slide chain moves one cell, the alpha piece takes the swiped cell.
   static Grid slid(Grid grid, const Move& move) {
-    int dx = 0, dy = 0;
-    stepOf(move.direction, dx, dy);
-    Cell moving = grid[move.x][move.y];
-    int x = move.x, y = move.y;
-    while (grid[x + dx][y + dy].tag != PigContainer::kAlphaTag) {
-      std::swap(moving, grid[x + dx][y + dy]);
-      x += dx;
-      y += dy;
+    Direction direction = *directionOf(move.direction);
+    CellStep step = stepOf(direction);
+    std::vector<PigContainer::Cell> chain = PigContainer::slideChain(tagsIn(grid), direction, move.x, move.y);
+    for (auto cell = chain.rbegin(); cell != chain.rend(); ++cell) {
+      grid[cell->first + step.dx][cell->second + step.dy] = grid[cell->first][cell->second];
     }
-    grid[x + dx][y + dy] = moving;
     grid[move.x][move.y] = Cell{PigContainer::kAlphaTag, 0, 0};
     return grid;
   }
@@ -334,25 +321,15 @@ class LevelBot {
   /// The cells of the runs in the order the game queues them: rows, then columns.
   static std::vector<std::pair<int, int>> queued(const Grid& grid) {
     std::vector<std::pair<int, int>> queue;
-    auto add = [&](int x, int y) {
-      for (const auto& cell : queue) {
-        if (cell.first == x && cell.second == y) return;
+    auto triple = [&](PigContainer::Cell a, PigContainer::Cell b, PigContainer::Cell c) {
+      auto tag = [&grid](PigContainer::Cell cell) { return grid[cell.first][cell.second].tag; };
+      if (!PigContainer::isRun(tag(a), tag(b), tag(c))) return;
+      for (PigContainer::Cell cell : {a, b, c}) {
+        if (std::find(queue.begin(), queue.end(), cell) == queue.end()) queue.push_back(cell);
       }
-      queue.emplace_back(x, y);
     };
-    auto triple = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
-      int tag = grid[x0][y0].tag;
-      if (!isColour(tag) || grid[x1][y1].tag != tag || grid[x2][y2].tag != tag) return;
-      add(x0, y0);
-      add(x1, y1);
-      add(x2, y2);
-    };
-    for (int y = 0; y < kRows; ++y) {
-      for (int x = 0; x + 2 < kColumns; ++x) triple(x, y, x + 1, y, x + 2, y);
-    }
-    for (int x = 0; x < kColumns; ++x) {
-      for (int y = 0; y + 2 < kRows; ++y) triple(x, y, x, y + 1, x, y + 2);
-    }
+    PigContainer::forEachRowTriple(triple);
+    PigContainer::forEachColumnTriple(triple);
     return queue;
   }
 
@@ -498,10 +475,10 @@ class LevelBot {
 
   /// Down on the piece, a drag of 20 points toward the alpha piece, up.
   static void swipe(GameMode1& layer, const Move& move) {
-    int dx = 0, dy = 0;
-    stepOf(move.direction, dx, dy);
+    CellStep step = stepOf(*directionOf(move.direction));
     engine::Vec2 from = layer.cellCentre(move.x, move.y);
-    engine::Vec2 to{from.x + kSwipeDrag * static_cast<float>(dx), from.y + kSwipeDrag * static_cast<float>(dy)};
+    engine::Vec2 to{from.x + kSwipeDrag * static_cast<float>(step.dx),
+                    from.y + kSwipeDrag * static_cast<float>(step.dy)};
     touch(engine::TouchPhase::Began, from);
     touch(engine::TouchPhase::Moved, to);
     touch(engine::TouchPhase::Ended, to);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/data/Value.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+class Pig;
+class PigContainer;
+class PigTouchDelegate;
+
+/// Builds a game's starting board: the alpha piece with its counter, the
+/// level file's obstacles and special pigs, colour pigs in every other cell,
+/// and then no run of three left. Pieces go into the batch node and the grid;
+/// the alpha piece is a child of the game layer itself.
+class BoardBuilder {
+ public:
+  /// The alpha piece's counter label.
+  static constexpr int kCounterTag = 700;
+  /// The alpha piece's cell on a board without a level file: the lower right corner.
+  static constexpr int kPlainAlphaX = 5;
+  static constexpr int kPlainAlphaY = 0;
+
+  /// What the level file's special pigs leave to the game.
+  struct Specials {
+    /// The white pig placed at the start, or null.
+    Pig* whitePig = nullptr;
+    /// Count pigs the refill still brings.
+    int countPigsToAdd = 0;
+  };
+
+  /// Pieces take `delegate` as their receiver of swipes.
+  BoardBuilder(PigContainer& board, engine::Node& layer, engine::Node& batch, PigTouchDelegate* delegate);
+
+  /// The board of a level file (`fileName` names it in log lines).
+  Specials buildLevel(const engine::Value& level, const std::string& fileName);
+  /// A board of colour pigs only, with the alpha piece in the lower right corner.
+  void buildPlain();
+
+  /// The alpha piece at (x, y) with an empty counter label.
+  engine::Sprite* addAlphaPiece(int x, int y);
+  /// A pig of `colour` (picture, tag, delegate, cell) in the batch and the grid.
+  Pig* addPig(int colour, int x, int y);
+
+  /// Draws cells (a random column, and a random row of the `rowCount` rows
+  /// from `firstRow`) until `fits` accepts one; after a bounded number of
+  /// draws it picks among the fitting cells left, so a full board never
+  /// hangs. False when no cell fits.
+  static bool pickCell(int firstRow, int rowCount, const std::function<bool(int, int)>& fits, int& x, int& y);
+
+ private:
+  void placeObstacles(const engine::Value& level, const std::string& fileName);
+  Specials placeSpecialPigs(const engine::Value& level, const std::string& fileName);
+  /// Fills every empty cell with a colour pig, column by column.
+  void fillBoard();
+  /// Recolours pigs until no run of three colour pigs is left.
+  void breakInitialRuns();
+  bool isFree(int x, int y) const;
+
+  PigContainer& board_;
+  engine::Node& layer_;
+  engine::Node& batch_;
+  PigTouchDelegate* delegate_;
+};
