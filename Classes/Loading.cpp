@@ -32,8 +32,7 @@ bool Loading::init() {
 }
 
 void Loading::goMainMenu() {
-  // The main menu comes later; until then the splash leads to the level of "current_level".
-  if (!ScreenFlow::replaceWith(Screen::kLevel, kFadeSeconds)) {
-    engine::logProblem("the splash has nowhere to go: the current level cannot be played");
+  if (!ScreenFlow::replaceWith(Screen::kMainMenu, kFadeSeconds)) {
+    engine::logProblem("the splash has nowhere to go: the main menu cannot be built");
   }
 }

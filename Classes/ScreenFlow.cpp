@@ -1,10 +1,15 @@
 #include "ScreenFlow.h"
 
+#include "BeginLayer.h"
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
 #include "GameWinLayer.h"
+#include "MainMenu.h"
+#include "MapChooseScene.h"
+#include "MapScene.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
+#include "StandInScreen.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -24,6 +29,59 @@ engine::Scene* sceneOf() {
 /// Screens of the game that are still to come.
 engine::Scene* notBuiltYet() { return nullptr; }
 
+}  // namespace
+
+// Stand-ins for screens that other work brings: each names itself after the
+// class it stands for, and its button and the back key lead back.
+namespace stand_in {
+
+class HelpLayer : public StandInScreen {
+ public:
+  ENGINE_CREATE_FUNC(HelpLayer)
+  bool init() override {
+    if (!initWithTitle("HelpLayer", "back", [] { ScreenFlow::pop(); })) return false;
+    setKeypadEnabled(true);
+    return true;
+  }
+  void keyBackClicked() override { ScreenFlow::pop(); }
+};
+
+/// A stand-in that leads back to the main menu.
+class BackToMenu : public StandInScreen {
+ public:
+  bool initNamed(const char* name) {
+    if (!initWithTitle(name, "menu", [] { ScreenFlow::replaceWith(Screen::kMainMenu); })) return false;
+    setKeypadEnabled(true);
+    return true;
+  }
+  void keyBackClicked() override { ScreenFlow::replaceWith(Screen::kMainMenu); }
+};
+
+class SettingLayer : public BackToMenu {
+ public:
+  ENGINE_CREATE_FUNC(SettingLayer)
+  bool init() override { return initNamed("SettingLayer"); }
+};
+
+class TopTenLayer : public BackToMenu {
+ public:
+  ENGINE_CREATE_FUNC(TopTenLayer)
+  bool init() override { return initNamed("TopTenLayer"); }
+};
+
+template <typename LayerType>
+engine::Scene* sceneOf() {
+  LayerType* layer = LayerType::create();
+  if (!layer) return nullptr;
+  auto* scene = engine::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
+
+}  // namespace stand_in
+
+namespace {
+
 struct ScreenEntry {
   Screen screen;
   const char* name;
@@ -38,22 +96,22 @@ struct OverlayEntry {
 
 // The one table of screens. A new screen is a row here and a file pair of its own.
 const std::array<ScreenEntry, 12> kScreens{{
-    {Screen::kMainMenu, "MainMenu", &notBuiltYet},
-    {Screen::kMapChooser, "MapChooseScene", &notBuiltYet},
-    {Screen::kMap, "MapScene", &notBuiltYet},
+    {Screen::kMainMenu, "MainMenu", &sceneOf<MainMenu>},
+    {Screen::kMapChooser, "MapChooseScene", &sceneOf<MapChooseScene>},
+    {Screen::kMap, "MapScene", &sceneOf<MapScene>},
     {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
     {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
     {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
-    {Screen::kLobby, "TopTenLayer", &notBuiltYet},
+    {Screen::kLobby, "TopTenLayer", &stand_in::sceneOf<stand_in::TopTenLayer>},
     {Screen::kTimedGame, "GameMode2", &notBuiltYet},
     {Screen::kMovesGame, "GameMode3", &notBuiltYet},
     {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
-    {Screen::kSettings, "SettingLayer", &notBuiltYet},
-    {Screen::kHelp, "HelpLayer", &notBuiltYet},
+    {Screen::kSettings, "SettingLayer", &stand_in::sceneOf<stand_in::SettingLayer>},
+    {Screen::kHelp, "HelpLayer", &stand_in::sceneOf<stand_in::HelpLayer>},
 }};
 
 const std::array<OverlayEntry, 3> kOverlays{{
-    {Overlay::kStartDialog, "BeginLayer", []() -> engine::Layer* { return nullptr; }},
+    {Overlay::kStartDialog, "BeginLayer", []() -> engine::Layer* { return BeginLayer::create(); }},
     {Overlay::kPause, "PauseLayer", []() -> engine::Layer* { return PauseLayer::create(); }},
     {Overlay::kLevelFailed, "RetryLayer", []() -> engine::Layer* { return RetryLayer::create(); }},
 }};

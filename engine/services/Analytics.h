@@ -14,6 +14,8 @@ class Analytics {
   virtual void event(const std::string& name) = 0;
   virtual void beginLogPageView(const std::string& page) = 0;
   virtual void endLogPageView(const std::string& page) = 0;
+  /// The app is about to end (the player left it from the main menu).
+  virtual void applicationWillTerminate() {}
 };
 
 class NullAnalytics : public Analytics {

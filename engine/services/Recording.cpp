@@ -90,6 +90,11 @@ void RecordingAnalytics::endLogPageView(const std::string& page) {
   inner_->endLogPageView(page);
 }
 
+void RecordingAnalytics::applicationWillTerminate() {
+  note("end");
+  inner_->applicationWillTerminate();
+}
+
 RecordingHost::RecordingHost(std::unique_ptr<Host> inner, EventLog& log)
     : inner_(inner ? std::move(inner) : std::make_unique<NullHost>()), log_(log) {}
 

@@ -40,6 +40,7 @@ class RecordingAnalytics : public Analytics {
   void event(const std::string& name) override;
   void beginLogPageView(const std::string& page) override;
   void endLogPageView(const std::string& page) override;
+  void applicationWillTerminate() override;
 
  private:
   void note(const std::string& name, const std::string& text = "");

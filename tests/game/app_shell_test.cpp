@@ -102,12 +102,12 @@ TEST_F(AppShellTest, TheSecondMapUnlocksPastLevelSixty) {
   }
 }
 
-TEST_F(AppShellTest, TheSplashLeadsIntoTheGameAfterOneAndAHalfSeconds) {
+TEST_F(AppShellTest, TheSplashLeadsToTheMainMenuAfterOneAndAHalfSeconds) {
   launch(2);
   step(1.4f);
   EXPECT_EQ(director().getRunningScene()->mainLayer()->className(), "Loading");
   step(1.2f);  // the fade has swapped the scenes by now
-  EXPECT_EQ(director().getRunningScene()->mainLayer()->className(), "GameMode1");
+  EXPECT_EQ(director().getRunningScene()->mainLayer()->className(), "MainMenu");
 }
 
 TEST_F(AppShellTest, SoundsFollowTheirSwitches) {

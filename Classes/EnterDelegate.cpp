@@ -1,0 +1,7 @@
+#include "EnterDelegate.h"
+
+EnterDelegate::~EnterDelegate() = default;
+
+void EnterDelegate::showEnterLayer() {}
+
+void EnterDelegate::saveOffset() {}
