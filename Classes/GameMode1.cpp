@@ -18,7 +18,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
@@ -345,7 +344,7 @@ void GameMode1::clearPigs() {
     auto* pig = dynamic_cast<Pig*>(queue->objectAtIndex(i));
     if (!pig) continue;
     int x = pig->getX(), y = pig->getY();
-    if (!boosterClear_) {
+    if (!boosterClear_ && settings_.stones) {
       stoneBreak(x + 1, y);
       stoneBreak(x - 1, y);
       stoneBreak(x, y + 1);
@@ -561,7 +560,13 @@ void GameMode1::updateMoveCount(int n) { setCounterText(std::to_string(n)); }
 
 void GameMode1::downOver() { animating_ = false; }
 
-void GameMode1::toOver() { playEndTip(); }
+void GameMode1::toOver() {
+  if (settings_.end == EndRule::kJudgeLevel) {
+    playEndTip();
+  } else {
+    gameOver();
+  }
+}
 
 // ---------------------------------------------------------------- boosters
 

@@ -81,8 +81,9 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void stoneBreak(int x, int y);
   void updateMoveCount(int n);
   void downOver();
-  /// The moves or seconds are used up and the board is still: the end begins.
-  virtual void toOver();
+  /// The moves or seconds are used up and the board is still: the end begins,
+  /// by the mode's end rule (the level's end tip, or straight to `gameOver`).
+  void toOver();
 
   // Boosters.
   void addProps();
@@ -93,7 +94,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void checkOver(float dt);
   void updateContinue();
   void playEndTip();
-  /// The level is judged: the won finale and screen, or the continue offer.
+  /// The game ends. The level mode judges the level: the won finale and
+  /// screen, or the continue offer; a score mode stores its result instead.
   virtual void gameOver();
   void overEffect();
   void gamePause();

@@ -17,4 +17,7 @@ class LevelFile {
   static int currentLevel();
   /// The first of "mode", "alpha", "target" that `level` lacks, or empty when it has them all.
   static std::string missingRequiredKey(const engine::Value& level);
+  /// Why `level` (a level file's root) cannot be played, or empty when it can.
+  /// Every check of a level file before play is here.
+  static std::string unplayableBecause(const engine::Value& level);
 };

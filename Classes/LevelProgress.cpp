@@ -1,7 +1,6 @@
 #include "LevelProgress.h"
 
 #include "LevelFile.h"
-#include "PigContainer.h"
 #include "ScreenFlow.h"
 #include "StoreKeys.h"
 #include "engine/base/Log.h"
@@ -37,19 +36,9 @@ std::unique_ptr<LevelProgress> LevelProgress::load() {
   level->levelNumber_ = LevelFile::currentLevel();
   level->fileName_ = LevelFile::nameFor(level->levelNumber_);
   level->file_ = LevelFile::load(level->levelNumber_);
-  const std::string& name = level->fileName_;
-  if (!level->file_.isDictionary()) {
-    engine::logProblem(name + ": the level cannot be played: the file is missing or not a dictionary");
-    return nullptr;
-  }
-  std::string missing = LevelFile::missingRequiredKey(level->file_);
-  if (!missing.empty()) {
-    engine::logProblem(name + ": the level cannot be played: it lacks the key \"" + missing + "\"");
-    return nullptr;
-  }
-  const engine::Value& alpha = level->file_.at("alpha");
-  if (!PigContainer::isOnBoard(alpha.at("x").asInt(), alpha.at("y").asInt())) {
-    engine::logProblem(name + ": the level cannot be played: \"alpha\" is not a cell of the board");
+  std::string problem = LevelFile::unplayableBecause(level->file_);
+  if (!problem.empty()) {
+    engine::logProblem(level->fileName_ + ": the level cannot be played: " + problem);
     return nullptr;
   }
   return level;

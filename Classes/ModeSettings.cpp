@@ -10,7 +10,7 @@ constexpr unsigned kScoreModeFlyLoops = 20;
 // Score modes never place a booster in the top row.
 constexpr int kScoreModeBoosterRows = 7;
 
-// The score modes: a plain board, no level file, no continue, no special pigs.
+// The score modes: a plain board, no level file, no continue, no special pigs or stones.
 ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
   ModeSettings settings;
   settings.usesLevelFile = false;
@@ -22,6 +22,7 @@ ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
   settings.boosterRows = kScoreModeBoosterRows;
   settings.whitePigs = false;
   settings.countPigs = false;
+  settings.stones = false;
   settings.lockOpensAfterRunAways = false;
   settings.end = EndRule::kScoreResult;
   settings.comboKey = comboKey;

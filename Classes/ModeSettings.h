@@ -4,7 +4,8 @@
 enum class EndRule {
   /// The end tip, then the level is judged by its targets: the won screen or the continue offer.
   kJudgeLevel,
-  /// The end board, then the score is stored and the score-mode result is pushed.
+  /// Straight to `gameOver`, which a score mode overrides: its end board, the
+  /// stored score and the score-mode result.
   kScoreResult,
 };
 
@@ -50,6 +51,8 @@ struct ModeSettings {
   bool whitePigs = true;
   /// The refill brings the level's remaining count pigs.
   bool countPigs = true;
+  /// A clear (not a booster's) cracks the stones beside the pigs it takes.
+  bool stones = true;
   /// The input lock opens when the last run-away ends after the board is still
   /// (the level mode); otherwise when the board is still.
   bool lockOpensAfterRunAways = true;

@@ -31,6 +31,7 @@
 #include "Pig.h"
 #include "PigContainer.h"
 #include "Props.h"
+#include "StoreKeys.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/KeyValueStore.h"
@@ -78,13 +79,13 @@ class LevelBot {
     engine::Director& director = engine::Director::shared();
     director.reset();
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
-    store.setIntegerForKey("current_level", level);
+    store.setIntegerForKey(keys::kCurrentLevel, level);
     // Plain play: no bought boosters, no continue pending.
-    for (const char* flag : {"props1", "props2", "props3"}) store.setBoolForKey(flag, false);
-    store.setIntegerForKey("go_on", 0);
-    store.setIntegerForKey("no_go_on", 0);
+    for (int booster = 1; booster <= kBoosterCount; ++booster) store.setBoolForKey(keys::props(booster), false);
+    store.setIntegerForKey(keys::kGoOn, 0);
+    store.setIntegerForKey(keys::kNoGoOn, 0);
     // Stars never go down once stored: start from none, so the outcome shows this game's.
-    store.setIntegerForKey("star_num" + std::to_string(level), 0);
+    store.setIntegerForKey(keys::starNum(level), 0);
     engine::Random::shared().seed(seed);
     ties_.seed(seed);
     seen_.clear();
@@ -126,7 +127,7 @@ class LevelBot {
     outcome.lost = dynamic_cast<GameLoseLayer*>(shown) != nullptr;
     outcome.score = layer->getScore();
     outcome.unmet = unmetTargets(layer->getTarget());
-    outcome.stars = store.getIntegerForKey("star_num" + std::to_string(level));
+    outcome.stars = store.getIntegerForKey(keys::starNum(level));
     // The layer goes with the scene, and its level target with it, before the next level starts.
     director.reset();
     return outcome;
