@@ -336,11 +336,12 @@ void MapScene::addClouds() {
 void MapScene::moveCloud() {
   engine::Node* batch = getChildByTag(kCloudBatchTag);
   if (!batch) return;
+  // The clouds are drawn 1.2 times their size: they move that far to leave the screen entirely.
   if (engine::Node* left = batch->getChildByTag(kLeftCloudTag)) {
-    left->runAction(engine::MoveBy::create(kCloudSeconds, {-left->getContentSize().width, 0}));
+    left->runAction(engine::MoveBy::create(kCloudSeconds, {-kCloudScale * left->getContentSize().width, 0}));
   }
   if (engine::Node* right = batch->getChildByTag(kRightCloudTag)) {
-    right->runAction(engine::MoveBy::create(kCloudSeconds, {right->getContentSize().width, 0}));
+    right->runAction(engine::MoveBy::create(kCloudSeconds, {kCloudScale * right->getContentSize().width, 0}));
   }
 }
 

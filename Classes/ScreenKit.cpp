@@ -1,6 +1,8 @@
 #include "ScreenKit.h"
 
+#include "GameConfig.h"
 #include "GameText.h"
+#include "JNIUtil.h"
 #include "LevelTarget.h"
 #include "PropsButton.h"
 #include "StoreKeys.h"
@@ -260,6 +262,20 @@ int priceOfChosenBoosters() {
 void clearBoosterChoices() {
   for (int booster = 1; booster <= 3; ++booster)
     engine::KeyValueStore::shared().setBoolForKey(keys::props(booster), false);
+}
+
+void showAdvertisementEveryFourth(bool advance) {
+  constexpr int kSpacing = 4;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  const int counter = store.getIntegerForKey(keys::kAd);
+  if (counter % kSpacing == 0) JNIUtil::hostActivity("showAD");
+  if (advance) store.setIntegerForKey(keys::kAd, counter + 1);
+}
+
+std::string shareText() {
+  const GameConfig& config = GameConfig::shared();
+  if (english()) return "I am playing #Snoutdash! " + config.shareMention + " " + config.shareLink;
+  return "我正在玩#Snoutdash#.请关注" + config.shareMention + " " + config.shareLink;
 }
 
 // --- Target checklist ------------------------------------------------------------

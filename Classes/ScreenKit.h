@@ -137,6 +137,13 @@ int priceOfChosenBoosters();
 /// Clears the three booster choices.
 void clearBoosterChoices();
 
+/// The advertisement spacing shared by the result screens: the host shows an
+/// advertisement when "AD" is a multiple of 4; `advance` then adds 1 to it.
+void showAdvertisementEveryFourth(bool advance);
+
+/// The share text in the device's language, with the configured mention and link.
+std::string shareText();
+
 // --- Target checklist ------------------------------------------------------------
 
 /// One row of a level's target checklist.

@@ -145,16 +145,16 @@ def row_extent(x, digits):
 # Free space of each screen in the 320 x 480 frame: between the panel's inner
 # edges and the pictures above and below the checklist (left, right, bottom, top).
 SCREENS = {
-    # start dialog: panel 10..310; heading at 222..258; booster slots reach up to 125
-    "begin": dict(left=10, right=310, bottom=125, top=222, lines=[206, 183, 160, 137]),
+    # start dialog: the panel's frame inside 22..298; heading at 222..258; booster slots reach up to 125
+    "begin": dict(left=22, right=298, bottom=125, top=222, lines=[206, 183, 160, 137]),
     # continue offer: heading at 327..363; what a continue gives down to 220
-    "lose": dict(left=10, right=310, bottom=220, top=327, lines=[312, 289, 266, 243]),
+    "lose": dict(left=22, right=298, bottom=220, top=327, lines=[312, 289, 266, 243]),
     # failed screen: heading at 262..298; retry button up to 146
-    "retry": dict(left=10, right=310, bottom=146, top=262, lines=[250, 227, 204, 181, 158]),
+    "retry": dict(left=22, right=298, bottom=146, top=262, lines=[250, 227, 204, 181, 158]),
 }
-COLUMNS = [20.0, 120.0, 220.0]
+COLUMNS = [32.0, 124.0, 216.0]
 SCORE_DIGITS = 5
-OTHER_DIGITS = 3
+OTHER_DIGITS = 2  # targets other than the score stay below 100
 
 
 def checklist_places(lines):
