@@ -3,13 +3,17 @@
 #include "BeginLayer.h"
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
+#include "GameMode2.h"
+#include "GameMode3.h"
 #include "GameWinLayer.h"
 #include "MainMenu.h"
 #include "MapChooseScene.h"
 #include "MapScene.h"
+#include "Mode2OverLayer.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
 #include "StandInScreen.h"
+#include "TopTenLayer.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -25,9 +29,6 @@ template <typename LayerType>
 engine::Scene* sceneOf() {
   return LayerType::scene();
 }
-
-/// Screens of the game that are still to come.
-engine::Scene* notBuiltYet() { return nullptr; }
 
 }  // namespace
 
@@ -63,12 +64,6 @@ class SettingLayer : public BackToMenu {
   bool init() override { return initNamed("SettingLayer"); }
 };
 
-class TopTenLayer : public BackToMenu {
- public:
-  ENGINE_CREATE_FUNC(TopTenLayer)
-  bool init() override { return initNamed("TopTenLayer"); }
-};
-
 template <typename LayerType>
 engine::Scene* sceneOf() {
   LayerType* layer = LayerType::create();
@@ -102,10 +97,10 @@ const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
     {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
     {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
-    {Screen::kLobby, "TopTenLayer", &stand_in::sceneOf<stand_in::TopTenLayer>},
-    {Screen::kTimedGame, "GameMode2", &notBuiltYet},
-    {Screen::kMovesGame, "GameMode3", &notBuiltYet},
-    {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
+    {Screen::kLobby, "TopTenLayer", &sceneOf<TopTenLayer>},
+    {Screen::kTimedGame, "GameMode2", &sceneOf<GameMode2>},
+    {Screen::kMovesGame, "GameMode3", &sceneOf<GameMode3>},
+    {Screen::kScoreResult, "Mode2OverLayer", &sceneOf<Mode2OverLayer>},
     {Screen::kSettings, "SettingLayer", &stand_in::sceneOf<stand_in::SettingLayer>},
     {Screen::kHelp, "HelpLayer", &stand_in::sceneOf<stand_in::HelpLayer>},
 }};
@@ -166,6 +161,13 @@ bool ScreenFlow::push(Screen screen) {
 }
 
 void ScreenFlow::pop() { engine::Director::shared().popScene(); }
+
+bool ScreenFlow::leaveAllFor(Screen screen) {
+  engine::Scene* next = build(screen);
+  if (!next) return false;
+  engine::Director::shared().replaceAllScenes(next);
+  return true;
+}
 
 std::optional<Screen> ScreenFlow::screenNamed(std::string_view name) {
   for (const ScreenEntry& entry : kScreens) {

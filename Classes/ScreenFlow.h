@@ -54,6 +54,10 @@ class ScreenFlow {
   static bool push(Screen screen);
   /// Takes the top scene off and enters the one below again.
   static void pop();
+  /// Leaves a screen pushed over others for `screen`: the whole scene stack,
+  /// the finished screens beneath included, is replaced by it and released.
+  /// False (and nothing changes) when the screen cannot be built.
+  static bool leaveAllFor(Screen screen);
 
   /// The screen or overlay whose class is `name` ("MapScene", "PauseLayer").
   static std::optional<Screen> screenNamed(std::string_view name);

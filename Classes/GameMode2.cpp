@@ -1,0 +1,19 @@
+#include "GameMode2.h"
+
+#include "GameTipLayer2.h"
+#include "StoreKeys.h"
+#include "engine/scene/Scene.h"
+
+GameMode2::GameMode2()
+    : ScoreModeGame(ModeSettings::timed(),
+                    {keys::kScoreMode2, keys::kMode2Best, keys::kNewBest2, "shijiandao.png", true}) {}
+
+engine::Scene* GameMode2::scene() {
+  GameMode2* layer = create();
+  if (!layer) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
+
+ScoreHud* GameMode2::createHud() { return GameTipLayer2::create(); }

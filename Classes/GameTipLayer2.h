@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ScoreHud.h"
+
+/// The timed mode's head-up display: the score counting up and the seconds
+/// left under the clock sign. The game layer's clock tells it the seconds.
+class GameTipLayer2 : public ScoreHud {
+ public:
+  static constexpr int kTimeLabelTag = 1001;
+  static constexpr int kStartSeconds = 60;
+
+  ENGINE_CREATE_FUNC(GameTipLayer2)
+  bool init() override;
+  /// Shows the seconds left ("0" once the time is up).
+  void updateTime(int secondsLeft) { showLimit(secondsLeft < 0 ? 0 : secondsLeft); }
+};
