@@ -3,7 +3,8 @@
 #include "ScoreHud.h"
 
 /// The timed mode's head-up display: the score counting up and the seconds
-/// left under the clock sign. The game layer's clock tells it the seconds.
+/// left under the clock sign. The game layer's clock (one for every mode)
+/// tells it the seconds through `showLimit`.
 class GameTipLayer2 : public ScoreHud {
  public:
   static constexpr int kTimeLabelTag = 1001;
@@ -11,6 +12,4 @@ class GameTipLayer2 : public ScoreHud {
 
   ENGINE_CREATE_FUNC(GameTipLayer2)
   bool init() override;
-  /// Shows the seconds left ("0" once the time is up).
-  void updateTime(int secondsLeft) { showLimit(secondsLeft < 0 ? 0 : secondsLeft); }
 };
