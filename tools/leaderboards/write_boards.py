@@ -24,10 +24,17 @@ NAMES = [
     "Ben", "Luna", "小胖", "Alfie", "Maya", "星星", "Jonah", "Hazel",
 ]
 
-# (highest, lowest) roster score of each mode; a good game of the mode sits in the upper half.
+# (highest, lowest) roster score of each mode, and the seed of its names' order.
+# Set from whole games played by a bot through the real game (score_bot_test's
+# calibration, 30 seeded games each): a careful 60-second game scores 7400 to
+# 24050 (median 13400, 9 in 10 below 19000), a beginner's 150 to 5850 (median
+# 1800); a careful 100-move game 24350 to 58200 (median 41000, 9 in 10 below
+# 52000), a beginner's 1800 to 10900 (median 4500). So the lowest roster score
+# stays well above any beginner's game, a strong game reaches every day's
+# table, and the top rows ask for about the bot's very best.
 MODES = {
-    "BoardList.plist": (24000, 3000, 101),
-    "BoardList2.plist": (72000, 9000, 202),
+    "BoardList.plist": (24000, 8500, 101),
+    "BoardList2.plist": (70000, 26000, 202),
 }
 DAYS = 7
 ROWS = 10
