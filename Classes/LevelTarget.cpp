@@ -2,6 +2,7 @@
 
 #include "LevelFile.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -27,36 +28,49 @@ LevelTarget::~LevelTarget() {
   if (instance() == this) instance() = nullptr;
 }
 
+namespace {
+
+// A target that counts down, with its level-file key and its met flag.
+struct CountedTarget {
+  const char* key;
+  int LevelTarget::*count;
+  bool LevelTarget::*done;
+};
+
+// By colour code 1..6.
+constexpr CountedTarget kColourTargets[] = {
+    {"red", &LevelTarget::red, &LevelTarget::redDone},    {"yellow", &LevelTarget::yellow, &LevelTarget::yellowDone},
+    {"blue", &LevelTarget::blue, &LevelTarget::blueDone}, {"green", &LevelTarget::green, &LevelTarget::greenDone},
+    {"pink", &LevelTarget::pink, &LevelTarget::pinkDone}, {"white", &LevelTarget::white, &LevelTarget::whiteDone},
+};
+
+// By booster number 1..3.
+constexpr CountedTarget kBoosterTargets[] = {
+    {"props1", &LevelTarget::props1, &LevelTarget::props1Done},
+    {"props2", &LevelTarget::props2, &LevelTarget::props2Done},
+    {"props3", &LevelTarget::props3, &LevelTarget::props3Done},
+};
+
+}  // namespace
+
 void LevelTarget::load() {
   const engine::Value level = LevelFile::current();
   const engine::Value& target = level.at("target");
   auto read = [&target](const char* key) { return target.at(key).asInt(); };
-  red = read("red");
-  blue = read("blue");
-  pink = read("pink");
-  yellow = read("yellow");
-  green = read("green");
-  white = read("white");
-  combo = read("combo");
-  props1 = read("props1");
-  props2 = read("props2");
-  props3 = read("props3");
-  amountNumber = read("amount_number");
-  amountColor = read("amount_color");
-  score = read("score");
   // A target the level does not have is met from the start; the score target
   // waits for the first clearing step even when it is 0.
-  props1Done = props1 == 0;
-  props2Done = props2 == 0;
-  props3Done = props3 == 0;
+  auto start = [this, &read](const CountedTarget& counted) {
+    this->*counted.count = read(counted.key);
+    this->*counted.done = this->*counted.count == 0;
+  };
+  for (const CountedTarget& counted : kColourTargets) start(counted);
+  for (const CountedTarget& counted : kBoosterTargets) start(counted);
+  combo = read("combo");
   comboDone = combo == 0;
-  whiteDone = white == 0;
-  redDone = red == 0;
-  yellowDone = yellow == 0;
-  blueDone = blue == 0;
-  pinkDone = pink == 0;
-  greenDone = green == 0;
+  amountNumber = read("amount_number");
+  amountColor = read("amount_color");
   amountDone = amountNumber == 0;
+  score = read("score");
 }
 
 bool LevelTarget::levelCompleted() const {
@@ -65,52 +79,17 @@ bool LevelTarget::levelCompleted() const {
 }
 
 void LevelTarget::updateColors(int color) {
-  auto countDown = [](int& count, bool& done) {
-    --count;
-    if (count <= 0) done = true;
-  };
-  switch (color) {
-    case 1:
-      countDown(red, redDone);
-      break;
-    case 2:
-      countDown(yellow, yellowDone);
-      break;
-    case 3:
-      countDown(blue, blueDone);
-      break;
-    case 4:
-      countDown(green, greenDone);
-      break;
-    case 5:
-      countDown(pink, pinkDone);
-      break;
-    case 6:
-      countDown(white, whiteDone);
-      break;
-    default:
-      break;
-  }
+  if (color < 1 || color > static_cast<int>(std::size(kColourTargets))) return;
+  const CountedTarget& counted = kColourTargets[color - 1];
+  --(this->*counted.count);
+  if (this->*counted.count <= 0) this->*counted.done = true;
 }
 
 void LevelTarget::updateProps(int count, int type) {
-  auto use = [count](int& left, bool& done) {
-    left -= count;
-    if (left == 0) done = true;
-  };
-  switch (type) {
-    case 1:
-      use(props1, props1Done);
-      break;
-    case 2:
-      use(props2, props2Done);
-      break;
-    case 3:
-      use(props3, props3Done);
-      break;
-    default:
-      break;
-  }
+  if (type < 1 || type > static_cast<int>(std::size(kBoosterTargets))) return;
+  const CountedTarget& counted = kBoosterTargets[type - 1];
+  this->*counted.count -= count;
+  if (this->*counted.count == 0) this->*counted.done = true;
 }
 
 void LevelTarget::updateScore(int points) {

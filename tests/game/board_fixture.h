@@ -188,9 +188,9 @@ void forEachCell(const Picture& picture, Visit visit) {
 /// board that tests can redraw. Everything else is the real layer; only the
 /// refill's colours can be scripted.
 template <typename Mode>
-class BoardUnderTest : public Mode {
+class ModeBoardUnderTest : public Mode {
  public:
-  ENGINE_CREATE_FUNC(BoardUnderTest)
+  ENGINE_CREATE_FUNC(ModeBoardUnderTest)
 
   /// Replaces every piece of the board by the picture's; the alpha piece moves to "A".
   void setPicture(const Picture& picture) {
@@ -287,9 +287,9 @@ inline const std::deque<int> kRefillAfterRun = {4, 5, 4};
 /// A board test over the game layer of `Mode`: writes a level file, builds
 /// the layer, runs it as the scene, and reads the board back as a picture.
 template <typename Mode>
-class BoardTest : public GameTest {
+class ModeBoardTest : public GameTest {
  protected:
-  using Layer = BoardUnderTest<Mode>;
+  using Layer = ModeBoardUnderTest<Mode>;
   static constexpr int kLevel = 900;
 
   void SetUp() override {
@@ -415,8 +415,9 @@ class BoardTest : public GameTest {
   int startingMoves_ = 0;
 };
 
-/// The level mode's board tests: what only a level has (level files,
-/// targets, obstacles, special pigs, the continue, stars).
-using LevelBoardTest = BoardTest<GameMode1>;
+/// The level mode's layer and board tests (what only a level has: level
+/// files, targets, obstacles, special pigs, the continue, stars).
+using BoardUnderTest = ModeBoardUnderTest<GameMode1>;
+using BoardTest = ModeBoardTest<GameMode1>;
 
 }  // namespace testing_support

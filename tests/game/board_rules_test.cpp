@@ -32,7 +32,7 @@ using testing_support::Picture;
 using testing_support::withRows;
 
 template <typename Mode>
-class BoardRulesTest : public testing_support::BoardTest<Mode> {};
+class BoardRulesTest : public testing_support::ModeBoardTest<Mode> {};
 
 using GameLayers = ::testing::Types<GameMode1, GameMode2, GameMode3>;
 TYPED_TEST_SUITE(BoardRulesTest, GameLayers);

@@ -71,6 +71,20 @@ TEST_F(HudTest, TheStarHintShowsTheNextThresholdAndGoesWhenAllAreEarned) {
   EXPECT_EQ(hud->getChildByTag(GameTipLayer::kStarScoreTag), nullptr);
 }
 
+TEST_F(HudTest, AScoreGainShowsTheNextStarStillToEarn) {
+  GameTipLayer* hud = hudFor({{"move", 20}}, {{"score", 500}, {"score1", 1000}, {"score2", 2000}});
+  auto* star = dynamic_cast<engine::Sprite*>(hud->getChildByTag(GameTipLayer::kStarTag));
+  ASSERT_NE(star, nullptr);
+  hud->scoreGained(400, 400);
+  EXPECT_EQ(star->getDisplayName(), "tipxing1.png") << "no star earned yet";
+  EXPECT_EQ(text(hud, GameTipLayer::kStarScoreTag), "500");
+  hud->scoreGained(1200, 800);  // past "score" and "score1" at once
+  EXPECT_EQ(star->getDisplayName(), "tipxing3.png");
+  EXPECT_EQ(text(hud, GameTipLayer::kStarScoreTag), "2000");
+  hud->scoreGained(2000, 800);
+  EXPECT_EQ(hud->getChildByTag(GameTipLayer::kStarTag), nullptr) << "every star earned";
+}
+
 TEST_F(HudTest, ATimedLevelShowsTheSecondsTheGameLayerCounts) {
   GameTipLayer* hud = hudFor({{"time", 60}}, {{"score", 500}});
   EXPECT_EQ(text(hud, GameTipLayer::kSecondsLabelTag), "60");

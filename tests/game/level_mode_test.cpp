@@ -29,7 +29,7 @@ using testing_support::kRunOfThree;
 using testing_support::Picture;
 using testing_support::withRows;
 
-using LevelModeTest = testing_support::LevelBoardTest;
+using LevelModeTest = testing_support::BoardTest;
 
 TEST_F(LevelModeTest, BoundPigsLoseABindingPerClearAndCountOnlyWhenTheyLeave) {
   struct Case {
@@ -385,6 +385,18 @@ TEST_F(LevelModeTest, AMoveMadeAsTheLockOpensHasItsCascadeFinishedBeforeTheTimeE
   step(1.9f);
   EXPECT_EQ(layer_->getScore(), 150 + 300 + 450);
   EXPECT_NE(layer_->getChildByTag(GameMode1::kEndTipTag), nullptr);
+}
+
+TEST_F(LevelModeTest, ALevelWithoutPositiveSecondsIsAMovesLevelOnTheHudToo) {
+  start(level(20, {{"score", 100}}, -5), kQuiet);
+  EXPECT_FALSE(layer_->isTimed());
+  EXPECT_EQ(counter(), "20");
+  EXPECT_EQ(hud()->getChildByTag(GameTipLayer::kSecondsLabelTag), nullptr);
+  auto* moves = dynamic_cast<engine::LabelAtlas*>(hud()->getChildByTag(GameTipLayer::kMovesLabelTag));
+  ASSERT_NE(moves, nullptr);
+  nudge();
+  step(0.2f);
+  EXPECT_EQ(moves->getString(), "19") << "the HUD counts the moves the level counts";
 }
 
 TEST_F(LevelModeTest, ATimedLevelRefusesABoosterOnceTheTimeIsUp) {

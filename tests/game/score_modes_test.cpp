@@ -39,17 +39,17 @@ constexpr int kChainOf334Score = 1050;
 constexpr float kChainLastRefill = 3.9f;
 
 template <typename Mode>
-class ScoreModeTest : public testing_support::BoardTest<Mode> {
+class ScoreModeTest : public testing_support::ModeBoardTest<Mode> {
  protected:
   void SetUp() override {
-    testing_support::BoardTest<Mode>::SetUp();
+    testing_support::ModeBoardTest<Mode>::SetUp();
     // The result screen pushed at the end builds the main menu's neighbours on the way out.
     this->store().setIntegerForKey(keys::kMode, std::is_same_v<Mode, GameMode2> ? 2 : 3);
   }
 
   /// Starts the game on `picture` (with no level file: the mode's own limit).
   void startOn(const Picture& picture) {
-    this->start(testing_support::BoardTest<Mode>::level(20, {{"score", 1}}), picture);
+    this->start(testing_support::ModeBoardTest<Mode>::level(20, {{"score", 1}}), picture);
   }
 
   /// The text of the HUD's moves or seconds label.
