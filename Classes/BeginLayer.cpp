@@ -48,9 +48,7 @@ bool BeginLayer::init() {
   kit::clearBoosterChoices();
 
   // 2–3. The background stays; the board slides in from above.
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(centre);
-  addChild(background);
+  kit::addBackground(this, "choose_bg.png");
   auto* board = engine::Layer::create();
   board->setPosition(0, 1.5f * win.height);
   addChild(board, 1, kSlidingLayerTag);

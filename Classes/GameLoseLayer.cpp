@@ -23,13 +23,7 @@ constexpr engine::Vec2 kCoinFromTopRight{45, 15};
 
 }  // namespace
 
-engine::Scene* GameLoseLayer::scene() {
-  GameLoseLayer* layer = GameLoseLayer::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GameLoseLayer::scene() { return kit::sceneWith<GameLoseLayer>(); }
 
 bool GameLoseLayer::init() {
   if (!engine::Layer::init()) return false;
@@ -43,9 +37,7 @@ bool GameLoseLayer::init() {
   kit::clearBoosterChoices();
 
   // 3. Background, panel, sheets.
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(centre);
-  addChild(background);
+  kit::addBackground(this, "choose_bg.png");
   engine::Sprite* panel = kit::sprite("bg_frame.png");
   panel->setPosition(centre);
   addChild(panel, 0, kPanelTag);

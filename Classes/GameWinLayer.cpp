@@ -47,13 +47,7 @@ constexpr float kReadyAfter[] = {1.0f, 1.0f, 1.5f, 2.0f};  // by the number of s
 
 }  // namespace
 
-engine::Scene* GameWinLayer::scene() {
-  GameWinLayer* layer = GameWinLayer::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GameWinLayer::scene() { return kit::sceneWith<GameWinLayer>(); }
 
 std::string GameWinLayer::goOnBucket(int continues) {
   if (continues <= 0) return "Level_GoOn_0";
@@ -74,9 +68,7 @@ bool GameWinLayer::init() {
   kit::clearBoosterChoices();
 
   // 3. Decoration.
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background, kDecorationZ);
+  kit::addBackground(this, "choose_bg.png", kDecorationZ);
   engine::Sprite* panel = kit::sprite("dibanxiao.png");
   panel->setPosition(win.width / 2, win.height / 2 + 20);
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();

@@ -53,13 +53,7 @@ std::string buttonSheet() { return kit::byLanguage("ButtonNode_EN.plist", "Butto
 
 }  // namespace
 
-engine::Scene* MainMenu::scene() {
-  MainMenu* layer = MainMenu::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* MainMenu::scene() { return kit::sceneWith<MainMenu>(); }
 
 MainMenu::~MainMenu() { JNIUtil::unregisterSignInDisplay(this); }
 
@@ -69,9 +63,7 @@ bool MainMenu::init() {
   if (!MusicHandler::isBackgroundMusicPlaying()) MusicHandler::playBackgroundMusic();
   engine::Size win = engine::Director::shared().getWinSize();
 
-  engine::Sprite* background = kit::sprite("bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background, kBackgroundZ);
+  kit::addBackground(this, "bg.png", kBackgroundZ);
   engine::Sprite* windmill = kit::sprite("windmill.png");
   windmill->setScale(kWindmillScale);
   windmill->setPosition(216 * win.width / 320, 2 * win.height / 3 + (isTallPhone() ? 0 : 10));

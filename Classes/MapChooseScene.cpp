@@ -41,13 +41,7 @@ std::string outOf(int count, int total) { return std::to_string(count) + "/" + s
 
 }  // namespace
 
-engine::Scene* MapChooseScene::scene() {
-  MapChooseScene* layer = MapChooseScene::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* MapChooseScene::scene() { return kit::sceneWith<MapChooseScene>(); }
 
 bool MapChooseScene::init() {
   if (!engine::Layer::init()) return false;
@@ -61,9 +55,7 @@ bool MapChooseScene::init() {
   engine::Size win = engine::Director::shared().getWinSize();
   const int level = store.getIntegerForKey(keys::kLevel);
 
-  engine::Sprite* background = kit::sprite("choose_bg.png");
-  background->setPosition(win.width / 2, win.height / 2);
-  addChild(background);
+  kit::addBackground(this, "choose_bg.png");
   engine::Sprite* first = kit::sprite("map_part_1.png");
   first->setPosition(win.width / 2, 5 * win.height / 8);
   addChild(first, 0, kFirstPartTag);

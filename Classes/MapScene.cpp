@@ -66,13 +66,7 @@ bool isFrame(const engine::Size& frame, float w, float h) { return frame.width =
 
 }  // namespace
 
-engine::Scene* MapScene::scene() {
-  MapScene* layer = MapScene::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* MapScene::scene() { return kit::sceneWith<MapScene>(); }
 
 engine::Vec2 MapScene::picturePlace(int picture) {
   int k = picture <= kPicturesPerPart ? picture - 1 : picture - kSecondPartPicture;

@@ -39,9 +39,7 @@ bool RetryLayer::init() {
   frames.addSpriteFramesWithFile("TipNode.plist");
   frames.addSpriteFramesWithFile("GameTip.plist");
   frames.addSpriteFramesWithFile("BeginLayer_Part_EN.plist");
-  engine::Sprite* background = kit::sprite("bg.png");
-  background->setPosition(centre);
-  addChild(background);
+  kit::addBackground(this, "bg.png");
   kit::addGrassAndPigs(this);
   engine::Sprite* panel = kit::sprite("dibanxiao.png");
   panel->setPosition(centre.x, centre.y + kPanelRise);

@@ -12,6 +12,7 @@
 #include "Mode2OverLayer.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
+#include "ScreenKit.h"
 #include "StandInScreen.h"
 #include "TopTenLayer.h"
 #include "engine/base/Log.h"
@@ -63,16 +64,6 @@ class SettingLayer : public BackToMenu {
   ENGINE_CREATE_FUNC(SettingLayer)
   bool init() override { return initNamed("SettingLayer"); }
 };
-
-template <typename LayerType>
-engine::Scene* sceneOf() {
-  LayerType* layer = LayerType::create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
-
 }  // namespace stand_in
 
 namespace {
@@ -101,8 +92,8 @@ const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kTimedGame, "GameMode2", &sceneOf<GameMode2>},
     {Screen::kMovesGame, "GameMode3", &sceneOf<GameMode3>},
     {Screen::kScoreResult, "Mode2OverLayer", &sceneOf<Mode2OverLayer>},
-    {Screen::kSettings, "SettingLayer", &stand_in::sceneOf<stand_in::SettingLayer>},
-    {Screen::kHelp, "HelpLayer", &stand_in::sceneOf<stand_in::HelpLayer>},
+    {Screen::kSettings, "SettingLayer", &kit::sceneWith<stand_in::SettingLayer>},
+    {Screen::kHelp, "HelpLayer", &kit::sceneWith<stand_in::HelpLayer>},
 }};
 
 const std::array<OverlayEntry, 3> kOverlays{{

@@ -109,6 +109,19 @@ engine::Sprite* sprite(const std::string& name) {
   return engine::Sprite::create(name);
 }
 
+engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z) {
+  engine::Size win = engine::Director::shared().getWinSize();
+  engine::Sprite* background = sprite(picture);
+  background->setPosition(win.width / 2, win.height / 2);
+  engine::Size size = background->getContentSize();
+  if (size.width > 0 && size.height > 0) {
+    float cover = std::max({1.0f, win.width / size.width, win.height / size.height});
+    background->setScale(cover);
+  }
+  parent->addChild(background, z);
+  return background;
+}
+
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
                                        std::function<void()> action) {
   return engine::MenuItemSprite::create(sprite(normal), sprite(pressed), [action](engine::MenuItem*) {

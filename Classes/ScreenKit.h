@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/data/Value.h"
 #include "engine/runtime/Touch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
@@ -23,6 +24,17 @@ class LevelTarget;
 /// by every screen that shows it. Positions are in points in the parent's
 /// space; nothing here keeps state beyond the nodes it makes.
 namespace kit {
+
+/// The `scene()` of every screen: a scene holding one `LayerType::create()`,
+/// or null when the layer cannot be built.
+template <typename LayerType>
+engine::Scene* sceneWith() {
+  LayerType* layer = LayerType::create();
+  if (!layer) return nullptr;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
 
 // --- Language and screen shape ---------------------------------------------
 
@@ -49,6 +61,11 @@ std::string layoutFileFor(const std::string& defaultFile, const std::string& tal
 /// or of the picture file `name` when no loaded sheet has that frame. A name
 /// that is neither leaves one log line and an empty sprite, never null.
 engine::Sprite* sprite(const std::string& name);
+
+/// A screen's background: `picture` centred on the window and scaled up
+/// evenly, when the window is taller or wider than the picture, so that it
+/// covers the whole visible area. Added to `parent` at drawing order `z`.
+engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z = 0);
 
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
 /// on it (each found as `sprite` finds it); `action` runs when a touch ends on it.

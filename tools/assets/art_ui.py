@@ -545,16 +545,17 @@ def draw_banner(svg, w, h, p):
         svg.add(circle(x, y, r, "#f2f8ff"))
     rows = (h / 6, h / 2)
     size = h * 0.15
-    fields = ((w * 0.2 + 4, rows[0], w * 0.26, "#e6f3ff"), (w * 0.48 - 6, rows[0], w * 0.26, "#e6f3ff"),
-              (w * 0.2 + 4, rows[1], w * 0.26, "#e6f3ff"), (w * 0.48 - 8, rows[1], w * 0.3, "#e6f3ff"))
+    # The left fields hold up to three digits; the right column's captions sit between them and their fields.
+    fields = ((w * 0.2 + 4, rows[0], w * 0.155, "#e6f3ff"), (w * 0.48 - 6, rows[0], w * 0.2, "#e6f3ff"),
+              (w * 0.2 + 4, rows[1], w * 0.155, "#e6f3ff"), (w * 0.48 - 8, rows[1], w * 0.3, "#e6f3ff"))
     for x, y, fw, c in fields:
         svg.add(rect(x, y - h * 0.14, fw, h * 0.28, h * 0.14, c, "#9cc4e8", 2))
     svg.add(rect(w * 0.69, rows[0] - h * 0.15, w * 0.29, h * 0.3, h * 0.15, "#2f5fae", OUTLINE, 2.5))
     svg.add(icon_at("star", w * 0.69 + h * 0.16, rows[0], h * 0.34, sw=6))
-    caps = ((t[0], w * 0.2, rows[0]), (t[1], w * 0.48 - 10, rows[0]), (t[2], w * 0.2, rows[1]),
-            (t[3], w * 0.48 - 12, rows[1]))
-    for s, xr, y in caps:
-        sz = min(size, (w * 0.19) / max(0.1, text_width(s, 1)))
+    caps = ((t[0], w * 0.2, rows[0], w * 0.19), (t[1], w * 0.48 - 6, rows[0], w * 0.09),
+            (t[2], w * 0.2, rows[1], w * 0.19), (t[3], w * 0.48 - 8, rows[1], w * 0.09))
+    for s, xr, y, room in caps:
+        sz = min(size, room / max(0.1, text_width(s, 1)))
         svg.add(text(xr - 4, y, s, sz, fill="#2f5f9e", anchor="end"))
 
 

@@ -161,8 +161,9 @@ for n, pressed in ((1, False), (2, True)):
     lang_pic(f"nextlevel{n}.png", "button", 200, 80, "Next", "下一关", colour="green", icon="next", pressed=pressed)
     lang_pic(f"share{n}.png", "button", 200, 80, "Share", "分享", colour="orange", icon="share", pressed=pressed)
 
-lang_pic("continuetime.png", "continue_offer", 400, 120, "seconds", "秒", icon="clock", amount="+10")
-lang_pic("continuestep.png", "continue_offer", 400, 120, "moves", "步", icon="moves", amount="+5")
+# 48 points high: between the continue offer's checklist and its booster slots.
+lang_pic("continuetime.png", "continue_offer", 400, 96, "seconds", "秒", icon="clock", amount="+10")
+lang_pic("continuestep.png", "continue_offer", 400, 96, "moves", "步", icon="moves", amount="+5")
 lang_pic("continue.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5)
 lang_pic("continue1.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5, pressed=True)
 lang_pic("end.png", "button", 220, 84, "End", "结束", colour="red")

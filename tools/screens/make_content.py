@@ -208,7 +208,9 @@ def documents(resources):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--resources", default=os.path.join(ROOT, "Resources"))
-    ap.add_argument("--check", action="store_true", help="compare with the files in --resources, write nothing")
+    ap.add_argument("--check", action="store_true",
+                    help="compare the map and layout files with those in --resources and check the ranking table's "
+                         "shape; write nothing")
     args = ap.parse_args()
     docs, problems = documents(args.resources)
     if problems:
@@ -219,6 +221,13 @@ def main():
         data = plistlib.dumps(value, fmt=plistlib.FMT_XML, sort_keys=False)
         path = os.path.join(args.resources, fname)
         if args.check:
+            if fname == "BoardList0.plist":
+                # Its scores follow the level files, which are tuned on their own: check only its shape.
+                with open(path, "rb") as fh:
+                    table = [int(v) for v in plistlib.load(fh)]
+                if len(table) != TABLE_SIZE or any(a <= b for a, b in zip(table, table[1:])) or table[-1] <= 0:
+                    stale.append(fname)
+                continue
             with open(path, "rb") as fh:
                 if fh.read() != data:
                     stale.append(fname)
