@@ -2,6 +2,7 @@
 
 #include "GameTipLayer3.h"
 #include "Pig.h"
+#include "ScreenKit.h"
 #include "StoreKeys.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/scene/Scene.h"
@@ -10,13 +11,7 @@ GameMode3::GameMode3()
     : ScoreModeGame(ModeSettings::moves(),
                     {keys::kScoreMode3, keys::kMode3Best, keys::kNewBest3, "yidongjieshu.png", false}) {}
 
-engine::Scene* GameMode3::scene() {
-  GameMode3* layer = create();
-  if (!layer) return nullptr;
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GameMode3::scene() { return kit::sceneWith<GameMode3>(); }
 
 ScoreHud* GameMode3::createHud() { return GameTipLayer3::create(); }
 

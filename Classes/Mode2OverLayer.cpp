@@ -49,13 +49,7 @@ void addNumberBeside(engine::Node* sign, int number) {
 
 }  // namespace
 
-engine::Scene* Mode2OverLayer::scene() {
-  Mode2OverLayer* layer = create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* Mode2OverLayer::scene() { return kit::sceneWith<Mode2OverLayer>(); }
 
 bool Mode2OverLayer::init() {
   if (!engine::Layer::init()) return false;

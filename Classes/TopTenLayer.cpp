@@ -61,13 +61,7 @@ std::string countdownText(const CountdownLabel& unit) {
 
 }  // namespace
 
-engine::Scene* TopTenLayer::scene() {
-  TopTenLayer* layer = create();
-  if (!layer) return nullptr;
-  auto* scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* TopTenLayer::scene() { return kit::sceneWith<TopTenLayer>(); }
 
 bool TopTenLayer::init() {
   if (!engine::Layer::init()) return false;
