@@ -1,11 +1,3 @@
 #include "GameTipLayer2.h"
 
-#include "engine/scene/SpriteFrame.h"
-
-bool GameTipLayer2::init() {
-  if (!ScoreHud::init()) return false;
-  engine::SpriteFrameCache::shared().addSpriteFramesWithFile("GameTip.plist");
-  addScoreDisplay();
-  addLimitDisplay("time.png", kTimeLabelTag, kStartSeconds);
-  return true;
-}
+bool GameTipLayer2::init() { return initScoreModeHud("time.png", kTimeLabelTag, kStartSeconds); }

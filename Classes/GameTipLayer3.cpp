@@ -1,11 +1,3 @@
 #include "GameTipLayer3.h"
 
-#include "engine/scene/SpriteFrame.h"
-
-bool GameTipLayer3::init() {
-  if (!ScoreHud::init()) return false;
-  engine::SpriteFrameCache::shared().addSpriteFramesWithFile("GameTip.plist");
-  addScoreDisplay();
-  addLimitDisplay("move.png", kMovesLabelTag, kStartMoves);
-  return true;
-}
+bool GameTipLayer3::init() { return initScoreModeHud("move.png", kMovesLabelTag, kStartMoves); }
