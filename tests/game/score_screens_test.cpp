@@ -6,6 +6,7 @@
 #include "GameMode2.h"
 #include "GameMode3.h"
 #include "Mode2OverLayer.h"
+#include "ScoreModeGame.h"
 #include "ScreenFlow.h"
 #include "ScreenKit.h"
 #include "StoreKeys.h"
@@ -303,6 +304,33 @@ TEST_F(ScoreScreensTest, TheLobbyShowsTheModesTableAndThePlayersRow) {
     EXPECT_EQ(texts(myRow->getChildByTag(TopTenLayer::kMyRankTag)), std::vector<std::string>{"1"});
     director().reset();
   }
+}
+
+TEST_F(ScoreScreensTest, EveryScoreScreenBuildsWithoutMissingContentInBothLanguages) {
+  hostAnswers({{"getWeekDay", 2}});
+  for (auto language : {engine::LanguageType::English, engine::LanguageType::Chinese}) {
+    engine::Device::setLanguage(language);
+    for (int mode : {2, 3}) {
+      store().setIntegerForKey(keys::kMode, mode);
+      store().setBoolForKey(keys::kNewBest2, true);
+      for (int booster = 1; booster <= 3; ++booster) store().setBoolForKey(keys::props(booster), true);
+      show(ScreenFlow::build(Screen::kLobby));
+      step(0.2f);
+      resultOverGame(mode);  // the game, and the result screen with the new-best badge over it
+      director().reset();
+      // The end board of each game, and the run-off under it.
+      show(ScreenFlow::build(mode == 2 ? Screen::kTimedGame : Screen::kMovesGame));
+      runningLayer<ScoreModeGame>()->gameOver();
+      step(1.2f);
+      director().reset();
+    }
+  }
+  // The null host lacks every method; anything else is missing content.
+  std::vector<std::string> missing;
+  for (const std::string& line : problems_) {
+    if (line.rfind("jni:", 0) != 0) missing.push_back(line);
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " problems, the first: " << missing.front();
 }
 
 }  // namespace
