@@ -108,7 +108,7 @@ void Director::replaceAllScenes(Scene* scene) {
     auto below = sceneStack_.end() - 2;
     Scene* dropped = *below;
     sceneStack_.erase(below);
-    if (dropped != nextScene_) dropped->cleanup();
+    dropped->cleanup();
     dropped->release();
   }
   replaceScene(scene);
