@@ -30,6 +30,9 @@ constexpr engine::Vec2 kNameAt{65, 20};
 constexpr float kScoreSize = 14;
 constexpr engine::Vec2 kScoreAt{242, 20};
 constexpr int kTextDepth = 2;
+// Dark text, readable on the table's light rows.
+constexpr engine::Color3B kRankColour{0, 121, 223};
+constexpr engine::Color3B kRowTextColour{92, 56, 28};
 constexpr const char* kSeparator = "line.png";
 constexpr engine::Vec2 kSeparatorAt{4, 0};
 
@@ -104,6 +107,7 @@ engine::TableViewCell* TopScrollLayer::tableCellAtIndex(engine::TableView* table
 
   auto* rank = engine::LabelTTF::create(std::to_string(idx + 1), kRankFont, kRankSize);
   rank->setPosition(kRankAt);
+  rank->setColor(kRankColour);
   cell->addChild(rank);
 
   auto* avatar = engine::Sprite::create(kAvatar);
@@ -116,11 +120,13 @@ engine::TableViewCell* TopScrollLayer::tableCellAtIndex(engine::TableView* table
   auto* name = engine::LabelTTF::create(row.name, kRowFont, kNameSize);
   name->setAnchorPoint({0, 0.5f});
   name->setPosition(kNameAt);
+  name->setColor(kRowTextColour);
   cell->addChild(name, kTextDepth, kNameTag);
 
   auto* score = engine::LabelTTF::create(row.score, kRowFont, kScoreSize);
   score->setAnchorPoint({1, 0.5f});
   score->setPosition(kScoreAt);
+  score->setColor(kRowTextColour);
   cell->addChild(score, kTextDepth, kScoreTag);
 
   auto* line = engine::Sprite::create(kSeparator);
