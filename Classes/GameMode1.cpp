@@ -43,7 +43,6 @@ constexpr float kSlideSeconds = 0.1f;
 constexpr float kClearToRefill = 1.0f;
 constexpr float kCascadePause = 0.4f;
 constexpr float kSettleToDownOver = 0.4f;
-constexpr float kSettleToOver = 0.4f;
 constexpr float kRunAwayToWhiteCheck = 0.2f;
 constexpr float kClockTick = 1.0f;
 
@@ -309,7 +308,7 @@ void GameMode1::moveEnded() {
   if (!limit_.payMove()) return;
   updateMoveCount(limit_.movesLeft());
   if (ScoreHud* tip = hud()) tip->showLimit(limit_.movesLeft());
-  if (limit_.lastMoveUsed()) addBanLayer(kBanTag);
+  if (limit_.lastMoveUsed() && settings_.lastMoveBlocksBoard) addBanLayer(kBanTag);
 }
 
 void GameMode1::clearRuns() {
@@ -393,6 +392,13 @@ void GameMode1::clearPigs() {
   }
   queue->removeAllObjects();
   after(kClearToRefill, [this] { refreshPigs(); });
+  if (settings_.comboSound) {
+    if (combo_ > 2) {
+      MusicHandler::playEffectClearMore();
+    } else {
+      MusicHandler::playEffectClear();
+    }
+  }
 }
 
 void GameMode1::pigCleared(Pig* pig) {
@@ -478,7 +484,7 @@ void GameMode1::boardSettled() {
     if (clears == clearsBegun_) downOver();
   });
   if (!limit_.endsWhenStill() || endTipShown_) return;
-  after(kSettleToOver, [this] { toOver(); });
+  after(settings_.settleToOverSeconds, [this] { toOver(); });
 }
 
 void GameMode1::runEffectEnded() {
@@ -720,7 +726,13 @@ void GameMode1::gameOver() {
     if (progress_) progress_->addLoseLayer();
     return;
   }
-  // The won level's finale: every piece runs off the board.
+  // The won level's finale.
+  runOffBoard();
+  after(kWinFinaleSeconds, [this] { progress_->addLayer(); });
+  progress_->storeResult(score_);
+}
+
+void GameMode1::runOffBoard() {
   for (int x = 0; x < PigContainer::kColumns; ++x) {
     for (int y = 0; y < PigContainer::kRows; ++y) {
       engine::Node* piece = board_->objectAtIndex(x, y);
@@ -731,8 +743,6 @@ void GameMode1::gameOver() {
     }
   }
   MusicHandler::playEffectClearMore();
-  after(kWinFinaleSeconds, [this] { progress_->addLayer(); });
-  progress_->storeResult(score_);
 }
 
 void GameMode1::overEffect() {

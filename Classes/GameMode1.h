@@ -121,6 +121,17 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   virtual ScoreHud* createHud();
   /// The piece a refill puts into an empty cell when no bonus booster is due.
   virtual Pig* createRefillPig();
+  /// A clear takes `pig` off the board (a bound pig that only loses a binding is not taken).
+  virtual void pigCleared(Pig* pig);
+
+  /// Every piece runs off the board, with the big-clear sound: the finale of a finished game.
+  void runOffBoard();
+  /// Runs `call` after `seconds` (an action of the layer: it pauses with it).
+  void after(float seconds, std::function<void()> call);
+  /// Adds a touch blocker over the board with `tag`.
+  void addBanLayer(int tag);
+  /// The text of the alpha piece's counter label.
+  void setCounterText(const std::string& text);
 
   engine::Node* batch() const;
   engine::Sprite* alphaPiece() const;
@@ -177,7 +188,6 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void clearRuns();
   /// A move or booster cleared nothing: the combo ends, the lock opens, the last move ends the game.
   void clearedNothing(bool whitePigWasCollected);
-  void pigCleared(Pig* pig);
   /// The last refill found no run: release the lock or wait, end the game.
   void boardSettled();
   void runEffectEnded();
@@ -185,10 +195,6 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void slidePigs(Pig* pig, int direction);
   /// True while some white pig stands in row 0.
   bool whitePigInBottomRow() const;
-  /// Runs `call` after `seconds` (an action of the layer: it pauses with it).
-  void after(float seconds, std::function<void()> call);
-  void addBanLayer(int tag);
-  void setCounterText(const std::string& text);
 
   bool sheetsLoaded_ = false;
 };

@@ -9,6 +9,8 @@ constexpr int kMovesLimit = 100;
 constexpr unsigned kScoreModeFlyLoops = 20;
 // Score modes never place a booster in the top row.
 constexpr int kScoreModeBoosterRows = 7;
+// The moves mode ends a little sooner after its last chain than a level does.
+constexpr float kMovesSettleToOver = 0.3f;
 
 // The score modes: a plain board, no level file, no continue, no special pigs or stones.
 ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
@@ -24,6 +26,7 @@ ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
   settings.countPigs = false;
   settings.stones = false;
   settings.lockOpensAfterRunAways = false;
+  settings.comboSound = true;
   settings.end = EndRule::kScoreResult;
   settings.comboKey = comboKey;
   return settings;
@@ -35,4 +38,9 @@ ModeSettings ModeSettings::level() { return ModeSettings{}; }
 
 ModeSettings ModeSettings::timed() { return scoreMode(LimitKind::kSeconds, kTimedSeconds, keys::kMode2Combo); }
 
-ModeSettings ModeSettings::moves() { return scoreMode(LimitKind::kMoves, kMovesLimit, keys::kMode3Combo); }
+ModeSettings ModeSettings::moves() {
+  ModeSettings settings = scoreMode(LimitKind::kMoves, kMovesLimit, keys::kMode3Combo);
+  settings.lastMoveBlocksBoard = false;
+  settings.settleToOverSeconds = kMovesSettleToOver;
+  return settings;
+}

@@ -56,6 +56,14 @@ struct ModeSettings {
   /// The input lock opens when the last run-away ends after the board is still
   /// (the level mode); otherwise when the board is still.
   bool lockOpensAfterRunAways = true;
+  /// After the last move is paid the board takes no touch (the level mode);
+  /// otherwise a swipe made then ends the game at once (the moves score mode).
+  bool lastMoveBlocksBoard = true;
+  /// Seconds from the still board after the last move to the end.
+  float settleToOverSeconds = 0.4f;
+  /// A clearing step plays a second sound for the combo: the big-clear sound
+  /// above combo 2, the clear sound otherwise.
+  bool comboSound = false;
   EndRule end = EndRule::kJudgeLevel;
   /// The saved key that keeps the best combo of a chain, raised when a move
   /// clears nothing; null when the mode keeps none.

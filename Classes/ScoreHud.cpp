@@ -6,6 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 #include <algorithm>
 #include <string>
@@ -53,6 +54,14 @@ void ScoreHud::addLimitDisplay(const char* signFrame, int labelTag, int left) {
   label->setScale(kNumberScale);
   label->setPosition(sign->getPositionX(), sign->getPositionY() - scaledHeight(label) + kLabelLift);
   addChild(label, 0, labelTag);
+}
+
+bool ScoreHud::initScoreModeHud(const char* signFrame, int labelTag, int left) {
+  if (!engine::Layer::init()) return false;
+  engine::SpriteFrameCache::shared().addSpriteFramesWithFile("GameTip.plist");
+  addScoreDisplay();
+  addLimitDisplay(signFrame, labelTag, left);
+  return true;
 }
 
 void ScoreHud::showLimit(int left) {

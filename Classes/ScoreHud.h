@@ -39,6 +39,9 @@ class ScoreHud : public engine::Layer {
   void addScoreDisplay();
   /// The limit's sign frame at the top centre with the label `labelTag` showing `left` under it.
   void addLimitDisplay(const char* signFrame, int labelTag, int left);
+  /// The score modes' HUD: "GameTip.plist", the score display, and the limit
+  /// sign `signFrame` with the label `labelTag` showing `left`.
+  bool initScoreModeHud(const char* signFrame, int labelTag, int left);
 
  private:
   int score_ = 0;

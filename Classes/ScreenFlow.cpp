@@ -3,16 +3,19 @@
 #include "BeginLayer.h"
 #include "GameLoseLayer.h"
 #include "GameMode1.h"
+#include "GameMode2.h"
+#include "GameMode3.h"
 #include "GameWinLayer.h"
 #include "HelpLayer.h"
 #include "MainMenu.h"
 #include "MapChooseScene.h"
 #include "MapScene.h"
+#include "Mode2OverLayer.h"
 #include "PauseLayer.h"
 #include "RetryLayer.h"
 #include "ScreenKit.h"
 #include "SettingLayer.h"
-#include "StandInScreen.h"
+#include "TopTenLayer.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
@@ -29,33 +32,7 @@ engine::Scene* sceneOf() {
   return LayerType::scene();
 }
 
-/// Screens of the game that are still to come.
-engine::Scene* notBuiltYet() { return nullptr; }
-
 }  // namespace
-
-// Stand-ins for screens that other work brings: each names itself after the
-// class it stands for, and its button and the back key lead back.
-namespace stand_in {
-
-/// A stand-in that leads back to the main menu.
-class BackToMenu : public StandInScreen {
- public:
-  bool initNamed(const char* name) {
-    if (!initWithTitle(name, "menu", [] { ScreenFlow::replaceWith(Screen::kMainMenu); })) return false;
-    setKeypadEnabled(true);
-    return true;
-  }
-  void keyBackClicked() override { ScreenFlow::replaceWith(Screen::kMainMenu); }
-};
-
-class TopTenLayer : public BackToMenu {
- public:
-  ENGINE_CREATE_FUNC(TopTenLayer)
-  bool init() override { return initNamed("TopTenLayer"); }
-};
-
-}  // namespace stand_in
 
 namespace {
 
@@ -79,10 +56,10 @@ const std::array<ScreenEntry, 12> kScreens{{
     {Screen::kLevel, "GameMode1", &sceneOf<GameMode1>},
     {Screen::kLevelWon, "GameWinLayer", &sceneOf<GameWinLayer>},
     {Screen::kContinueOffer, "GameLoseLayer", &sceneOf<GameLoseLayer>},
-    {Screen::kLobby, "TopTenLayer", &kit::sceneWith<stand_in::TopTenLayer>},
-    {Screen::kTimedGame, "GameMode2", &notBuiltYet},
-    {Screen::kMovesGame, "GameMode3", &notBuiltYet},
-    {Screen::kScoreResult, "Mode2OverLayer", &notBuiltYet},
+    {Screen::kLobby, "TopTenLayer", &sceneOf<TopTenLayer>},
+    {Screen::kTimedGame, "GameMode2", &sceneOf<GameMode2>},
+    {Screen::kMovesGame, "GameMode3", &sceneOf<GameMode3>},
+    {Screen::kScoreResult, "Mode2OverLayer", &sceneOf<Mode2OverLayer>},
     {Screen::kSettings, "SettingLayer", &sceneOf<SettingLayer>},
     {Screen::kHelp, "HelpLayer", &sceneOf<HelpLayer>},
 }};
@@ -160,6 +137,14 @@ bool ScreenFlow::popAndReplaceWith(Screen screen) {
   engine::Director& director = engine::Director::shared();
   director.popScene();
   director.replaceScene(next);
+  return true;
+}
+
+bool ScreenFlow::leaveAllFor(Screen screen) {
+  if (isLeaving()) return false;
+  engine::Scene* next = build(screen);
+  if (!next) return false;
+  engine::Director::shared().replaceAllScenes(next);
   return true;
 }
 

@@ -64,6 +64,10 @@ class ScreenFlow {
   static bool popAndReplaceWith(Screen screen);
   /// True while a scene change asked for this frame has not happened yet.
   static bool isLeaving();
+  /// Leaves a screen pushed over others for `screen`: the whole scene stack,
+  /// the finished screens beneath included, is replaced by it and released.
+  /// False (and nothing changes) when the screen cannot be built.
+  static bool leaveAllFor(Screen screen);
 
   /// The screen or overlay whose class is `name` ("MapScene", "PauseLayer").
   static std::optional<Screen> screenNamed(std::string_view name);

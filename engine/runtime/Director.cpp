@@ -111,6 +111,19 @@ void Director::popScene() {
   setPendingScene(sceneStack_.back(), true);
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+  if (!assertReport(scene != nullptr, "replaceAllScenes with a null scene")) return;
+  while (sceneStack_.size() > 1) {
+    // Their actions and schedules would keep them alive: the action manager retains its targets.
+    auto below = sceneStack_.end() - 2;
+    Scene* dropped = *below;
+    sceneStack_.erase(below);
+    dropped->cleanup();
+    dropped->release();
+  }
+  replaceScene(scene);
+}
+
 void Director::end() { pendingEnd_ = true; }
 
 void Director::setNextScene() {

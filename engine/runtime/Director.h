@@ -41,6 +41,10 @@ class Director {
   /// Cleans up the top scene and enters the one below again; popping the last scene ends
   /// unless a scene is replaced or pushed in its place before the frame's scene change.
   void popScene();
+  /// Replaces the whole stack with `scene`: the running scene goes as with
+  /// `replaceScene`, and the scenes beneath it (off the stage already) are
+  /// cleaned up and released now, so nothing of them stays alive.
+  void replaceAllScenes(Scene* scene);
   /// Stops everything and drops the scenes (at the end of the frame).
   void end();
   Scene* getRunningScene() const { return runningScene_; }

@@ -37,9 +37,17 @@ Node* Node::create() {
   return node;
 }
 
-Node::Node() = default;
+namespace {
+// Nodes alive now; a test compares it across screens to find what stays behind.
+size_t liveNodes = 0;
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+size_t Node::liveCount() { return liveNodes; }
 
 Node::~Node() {
+  --liveNodes;
   // Children outlive us only if someone else holds them.
   for (Node* child : children_) {
     child->parent_ = nullptr;

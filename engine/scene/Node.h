@@ -52,6 +52,8 @@ class Node : public Ref {
 
   static Node* create();
   ~Node() override;
+  /// How many nodes exist now (created and not yet destroyed), of any kind.
+  static size_t liveCount();
   /// Prepares the node; `create` returns null when it answers false.
   virtual bool init();
 

@@ -184,7 +184,7 @@ void forEachCell(const Picture& picture, Visit visit) {
   }
 }
 
-/// A game layer of mode `Mode` (today `GameMode1`, the level mode) with a
+/// A game layer of mode `Mode` (`GameMode1`, `GameMode2`, `GameMode3`) with a
 /// board that tests can redraw. Everything else is the real layer; only the
 /// refill's colours can be scripted.
 template <typename Mode>
@@ -247,6 +247,8 @@ class ModeBoardUnderTest : public Mode {
   bool whiteDropDue() const { return this->whiteDrop_; }
   int whitePigsOnList() const { return static_cast<int>(this->whitePigs_->count()); }
   bool isAnimating() const { return this->animating_; }
+  /// Sets the moves left of a moves limit (the counter follows at the next move).
+  void setMovesLeft(int left) { this->limit_ = MoveLimit::moves(left); }
 
  protected:
   Pig* createRefillPig() override {
@@ -318,7 +320,15 @@ class ModeBoardTest : public GameTest {
     frame();
     if (!picture.empty()) layer_->setPicture(picture);
     soundsPlayed();
+    startingMoves_ = layer_->getMovesLeft();
     return layer_;
+  }
+
+  /// A moves limit shows that `moves` moves were paid since the start (a seconds limit pays none).
+  void expectMovesUsed(int moves) const {
+    if (layer_->isTimed()) return;
+    EXPECT_EQ(layer_->getMovesLeft(), startingMoves_ - moves);
+    EXPECT_EQ(counter(), std::to_string(startingMoves_ - moves));
   }
 
   engine::Node* at(int x, int y) const { return layer_->getBoard()->objectAtIndex(x, y); }
@@ -402,6 +412,7 @@ class ModeBoardTest : public GameTest {
   ScoreHud* hud() const { return dynamic_cast<ScoreHud*>(layer_->getChildByTag(GameMode1::kHudTag)); }
 
   Layer* layer_ = nullptr;
+  int startingMoves_ = 0;
 };
 
 /// The level mode's layer and board tests (what only a level has: level

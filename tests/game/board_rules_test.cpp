@@ -1,9 +1,12 @@
 // The board's rules over a game layer: moves, scoring and combos, cascades,
 // the free booster, the flying pig, boosters and the input lock. The fixture
-// runs over each mode's game layer (today the level mode); a mode's own
-// rules are pinned in its own tests (the level mode's: level_mode_test.cpp).
+// runs over each mode's game layer; a mode's own rules are pinned in its own
+// tests (the level mode's: level_mode_test.cpp; the score modes':
+// score_modes_test.cpp).
 
 #include "GameMode1.h"
+#include "GameMode2.h"
+#include "GameMode3.h"
 #include "ModeSettings.h"
 #include "PauseLayer.h"
 #include "StoreKeys.h"
@@ -31,7 +34,7 @@ using testing_support::withRows;
 template <typename Mode>
 class BoardRulesTest : public testing_support::ModeBoardTest<Mode> {};
 
-using GameLayers = ::testing::Types<GameMode1>;
+using GameLayers = ::testing::Types<GameMode1, GameMode2, GameMode3>;
 TYPED_TEST_SUITE(BoardRulesTest, GameLayers);
 
 TYPED_TEST(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefore) {
@@ -66,7 +69,7 @@ TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
   std::vector<std::string> touchSound{"pig_touch.m4a"};
   EXPECT_EQ(this->soundsPlayed(), this->layer_->settings().refusedMoveSound ? touchSound : std::vector<std::string>{});
   EXPECT_EQ(this->layer_->picture(), kQuiet);
-  EXPECT_EQ(this->counter(), "20") << "a refused swipe costs no move";
+  this->expectMovesUsed(0);
   EXPECT_FALSE(this->layer_->isBusy());
 }
 
@@ -81,7 +84,7 @@ TYPED_TEST(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTa
   this->frame();
   EXPECT_EQ(this->layer_->picture(), moved);
   EXPECT_FALSE(this->layer_->isBusy()) << "a move without a run opens the lock at once";
-  EXPECT_EQ(this->counter(), "19");
+  this->expectMovesUsed(1);
   EXPECT_EQ(this->soundsPlayed(), std::vector<std::string>{"pig_move.ogg"});
   for (int x = 0; x < PigContainer::kColumns; ++x) {
     SCOPED_TRACE("column " + std::to_string(x));
@@ -213,7 +216,7 @@ TYPED_TEST(BoardRulesTest, BoostersClearTheirAreaWithoutCostingAMove) {
     EXPECT_EQ(this->cell(c.bx, c.by), ".") << "the booster is used up";
     for (auto [x, y] : c.emptied) EXPECT_EQ(this->cell(x, y), ".") << x << "," << y;
     EXPECT_EQ(this->layer_->getScore(), c.cleared * 50);
-    EXPECT_EQ(this->counter(), "20");
+    this->expectMovesUsed(0);
     this->settle();
     EXPECT_EQ(this->countCells("S"), 0) << "a booster's clear earns no free booster";
     EXPECT_EQ(this->countCells("."), 0);
@@ -276,23 +279,30 @@ TYPED_TEST(BoardRulesTest, ABoosterPlacedOnReturningToTheLevelTakesNoPigThatIsSl
   EXPECT_EQ(this->cell(5, 0), "R") << "the slide ended";
   EXPECT_EQ(this->cell(4, 0), "A");
   EXPECT_FALSE(this->layer_->isBusy());
-  EXPECT_EQ(this->counter(), "19");
+  this->expectMovesUsed(1);
 }
 
-TYPED_TEST(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndAfterTheBoardIsStill) {
+TYPED_TEST(BoardRulesTest, TheLockOpensWhenTheRunAwaysEndOrWhenTheBoardIsStill) {
   this->start(TestFixture::level(20, {{"score", 100000}}), kRunOfThree);
   this->layer_->refillColours = kRefillAfterRun;
   this->swipe(0, 4, Pig::kDown);
   this->step(1.2f);
-  EXPECT_TRUE(this->layer_->isBusy()) << "the refill came at 1.1 s; the run-aways end at 1.3 s";
+  // The refill came at 1.1 s; the run-aways end at 1.3 s.
+  if (!this->layer_->settings().lockOpensAfterRunAways) {
+    EXPECT_FALSE(this->layer_->isBusy()) << "the board is still: the lock is open";
+    this->nudge();
+    EXPECT_TRUE(this->layer_->isBusy());
+    return;
+  }
+  EXPECT_TRUE(this->layer_->isBusy()) << "the run-aways are still running";
   this->nudge();
   this->step(0.15f);
   EXPECT_FALSE(this->layer_->isBusy());
-  EXPECT_EQ(this->counter(), "19") << "the swipe during the lock was ignored";
+  this->expectMovesUsed(1);  // the swipe during the lock was ignored
   this->nudge();
   EXPECT_TRUE(this->layer_->isBusy());
   this->step(0.2f);
-  EXPECT_EQ(this->counter(), "18");
+  this->expectMovesUsed(2);
 }
 
 TYPED_TEST(BoardRulesTest, APieceSwipedWhileItStillFallsEndsOnItsNewCell) {

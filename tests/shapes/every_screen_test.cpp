@@ -8,6 +8,8 @@
 #include "engine/base/Random.h"
 #include "engine/data/FileUtils.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/game_fixture.h"
 #include "platform/desktop/GameFrame.h"
@@ -174,6 +176,28 @@ TEST_F(EveryScreenTest, TheChecksSeeWhatIsWrong) {
   backdrop->setScale(0.5f);
   problems = testing_support::ScreenLayoutCheck::check(*layer, director().getWinSize());
   EXPECT_EQ(problems.front(), "the background does not cover the screen");
+}
+
+TEST_F(EveryScreenTest, AButtonMayLieWhollyOnAPanelWithWordsButNotHalfOnIt) {
+  useFrame({640, 960});
+  engine::Layer* layer = engine::Layer::create();
+  auto* backdrop = engine::Sprite::create("choose_bg.png");
+  backdrop->setPosition(160, 240);
+  layer->addChild(backdrop);
+  auto* panel = engine::Sprite::create("paihangbangdiban_en.png");
+  panel->setPosition(160, 240);
+  layer->addChild(panel);
+  auto* back = engine::MenuItemImage::create("back1.png", "back2.png", nullptr);
+  auto* menu = engine::Menu::createWithItem(back);
+  menu->setPosition(panel->getPositionX() + panel->getContentSize().width / 2 - 30, 300);
+  layer->addChild(menu);
+  runLayer(layer);
+  EXPECT_TRUE(testing_support::ScreenLayoutCheck::check(*layer, director().getWinSize()).empty());
+
+  menu->setPositionX(panel->getPositionX() + panel->getContentSize().width / 2);  // half off the panel
+  std::vector<std::string> problems = testing_support::ScreenLayoutCheck::check(*layer, director().getWinSize());
+  ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("overlaps"), std::string::npos) << problems[0];
 }
 
 // Clouds float in the sky and the pause button sits in the screen's corner: a

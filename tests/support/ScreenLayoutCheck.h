@@ -37,7 +37,8 @@ namespace testing_support {
 ///   spans the whole design area;
 /// - nothing meaningful is cut by the screen's edge;
 /// - no two meaningful things overlap, unless one holds the other (a label on
-///   its button, the counter on the alpha piece);
+///   its button, the counter on the alpha piece) or one is a button or label
+///   lying wholly on a much larger picture with words (a panel);
 /// - numbers are at least `kMinimumNumberHeight` points high.
 /// Hidden and fully transparent nodes, with everything under them, are not on
 /// the screen and are not checked.
@@ -47,6 +48,8 @@ class ScreenLayoutCheck {
   /// Boxes may touch or share this much (points) before it counts as a cut or an overlap.
   static constexpr float kTolerance = 0.5f;
   static constexpr int kAlphaPieceTag = 38;
+  /// How much larger than a button or label a title picture must be to count as a panel it lies on.
+  static constexpr float kPanelAreaRatio = 4.0f;
 
   enum class Kind { kOther, kPiece, kLabel, kButton, kTitle };
 
@@ -78,6 +81,7 @@ class ScreenLayoutCheck {
       for (size_t j = i + 1; j < shown.size(); ++j) {
         const Shown& b = shown[j];
         if (holds(a.node, b.node) || holds(b.node, a.node) || !overlap(a.box, b.box)) continue;
+        if (liesOnPanel(a, b) || liesOnPanel(b, a)) continue;
         problems.push_back(a.what + " at " + text(a.box) + " overlaps " + b.what + " at " + text(b.box));
       }
     }
@@ -130,6 +134,19 @@ class ScreenLayoutCheck {
     shown.node->inspect(seen);
     return seen.hasText && !seen.text.empty() &&
            std::all_of(seen.text.begin(), seen.text.end(), [](unsigned char c) { return std::isdigit(c); });
+  }
+
+  /// A panel with words (a title picture at least `kPanelAreaRatio` times the
+  /// other's area) may carry a button or label that lies wholly on it, as the
+  /// lobby's board carries the back button on its corner: the art keeps its
+  /// words clear of that place.
+  static bool liesOnPanel(const Shown& panel, const Shown& thing) {
+    if (panel.kind != Kind::kTitle || thing.kind == Kind::kTitle) return false;
+    const engine::Rect& p = panel.box;
+    const engine::Rect& t = thing.box;
+    const bool within = t.minX() >= p.minX() - kTolerance && t.maxX() <= p.maxX() + kTolerance &&
+                        t.minY() >= p.minY() - kTolerance && t.maxY() <= p.maxY() + kTolerance;
+    return within && p.size.width * p.size.height >= kPanelAreaRatio * t.size.width * t.size.height;
   }
 
   static bool holds(const engine::Node* ancestor, const engine::Node* node) {

@@ -298,7 +298,8 @@ suffixed("paihangbangdiban_en.png", "paihangbangdiban_cn.png", "leaderboard", 56
          {"ends": "本周剩余", "day": "天", "title": "本周排行榜"}, key="labels")
 suffixed("mytop_en.png", "mytop_cn.png", "my_row", 392, 56, {"rank": "Rank", "best": "Best"},
          {"rank": "排名", "best": "最佳"}, key="labels")
-pic("top_flower.png", "corner_flower", 80, 80)
+# Small enough to stay on screen at the board's top left corner.
+pic("top_flower.png", "corner_flower", 72, 72)
 pic("touxiang.png", "avatar", 64, 64, colour=5)
 pic("line.png", "separator", 484, 4)
 

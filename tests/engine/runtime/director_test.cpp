@@ -167,6 +167,23 @@ TEST_F(DirectorTest, PushExitsWithoutCleanUpAndPopEntersTheSceneBelowAgain) {
   EXPECT_EQ(take(), (Journal{"a:update", "a:began"})) << "schedules and touches are back";
 }
 
+TEST_F(DirectorTest, ReplacingAllScenesCleansUpAndReleasesTheScenesBeneathToo) {
+  ProbeLayer* a = probe("a");
+  runLayer(a);
+  a->runAction(engine::RepeatForever::create(engine::DelayTime::create(1)));  // an action retains its target
+  director().pushScene(sceneWith(probe("b")));
+  frame();
+  size_t live = Node::liveCount();
+  take();
+
+  director().replaceAllScenes(sceneWith(probe("c")));
+  EXPECT_EQ(take(), (Journal{"a:cleanup"})) << "the covered scene goes at once";
+  frame();
+  EXPECT_EQ(take(), (Journal{"b:exit", "b:cleanup", "c:enter"}));
+  EXPECT_EQ(director().sceneStackDepth(), 1u);
+  EXPECT_EQ(Node::liveCount(), live - 2) << "a's and b's scenes and layers are gone, c's came";
+}
+
 TEST_F(DirectorTest, PoppingTheLastSceneEnds) {
   runLayer(probe("a"));
   take();

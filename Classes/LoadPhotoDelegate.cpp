@@ -1,0 +1,3 @@
+#include "LoadPhotoDelegate.h"
+
+// The interface's operations are inline and do nothing by default.

@@ -1,0 +1,90 @@
+#include "LoadPhotoDelegate.h"
+#include "TopScrollLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/services/HostOverrides.h"
+#include "engine/services/Services.h"
+#include "game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using testing_support::GameTest;
+
+/// Stands in for the lobby: holds the board frame and records the player's row.
+class FakeLobby : public engine::Layer, public LoadPhotoDelegate {
+ public:
+  ENGINE_CREATE_FUNC(FakeLobby)
+  bool init() override {
+    if (!engine::Layer::init()) return false;
+    addChild(engine::Node::create(), 0, TopScrollLayer::kBoardFrameTag);
+    return true;
+  }
+  void addLocalInfo(const std::string& rank, const std::string& best) override {
+    this->rank = rank;
+    this->best = best;
+  }
+  std::string rank, best;
+};
+
+class TopScrollLayerTest : public GameTest {
+ protected:
+  /// A lobby on week day `day` with the table `layer` in it, 0.1 second on.
+  FakeLobby* openLobby(TopScrollLayer* layer, int day) {
+    auto host = std::make_unique<engine::OverridingHost>(nullptr);
+    host->setAnswer("getWeekDay", day);
+    engine::Services::setHost(std::move(host));
+    FakeLobby* lobby = FakeLobby::create();
+    lobby->addChild(layer, 0, 9);
+    runLayer(lobby);
+    step(0.15f);
+    return lobby;
+  }
+
+  static std::string textOf(engine::Node* node) {
+    auto* label = dynamic_cast<engine::LabelTTF*>(node);
+    return label ? label->getString() : "";
+  }
+};
+
+TEST_F(TopScrollLayerTest, ShowsTheDaysTenWithThePlayerMergedIn) {
+  store().setIntegerForKey("mode2_best", 999999);
+  FakeLobby* lobby = openLobby(TopScrollLayer::create(), 2);
+  EXPECT_EQ(lobby->rank, "1");
+  EXPECT_EQ(lobby->best, "999999");
+
+  auto* table = dynamic_cast<engine::TableView*>(
+      lobby->getChildByTag(TopScrollLayer::kBoardFrameTag)->getChildByTag(TopScrollLayer::kTableTag));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->getPosition(), (engine::Vec2{36, 166}));
+  engine::TableViewCell* first = table->cellAtIndex(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(textOf(first->getChildByTag(TopScrollLayer::kNameTag)), WeeklyTable::kPlayerName);
+  EXPECT_EQ(textOf(first->getChildByTag(TopScrollLayer::kScoreTag)), "999999");
+}
+
+TEST_F(TopScrollLayerTest, TheMovesTableUsesItsOwnBestAndGap) {
+  store().setIntegerForKey("mode2_best", 999999);
+  store().setIntegerForKey("mode3_best", 50);
+  auto* layer = TopScrollLayer1::create();
+  FakeLobby* lobby = openLobby(layer, 5);
+  const WeeklyTable& table = layer->table();
+  ASSERT_EQ(table.rows.size(), 10u);
+  long long tenth = std::stoll(table.rows[9].score);
+  EXPECT_EQ(lobby->rank, std::to_string(10 + (tenth - 50) / 50 + 1));
+  EXPECT_EQ(lobby->best, "50");
+}
+
+TEST_F(TopScrollLayerTest, AWeekDayOutsideTheWeekShowsAnEmptyTable) {
+  FakeLobby* lobby = openLobby(TopScrollLayer::create(), 0);
+  EXPECT_EQ(lobby->rank, "0");
+  auto* table = dynamic_cast<engine::TableView*>(
+      lobby->getChildByTag(TopScrollLayer::kBoardFrameTag)->getChildByTag(TopScrollLayer::kTableTag));
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->visibleCells().empty());
+}
+
+}  // namespace
