@@ -32,6 +32,7 @@
 #include "PigContainer.h"
 #include "Props.h"
 #include "StoreKeys.h"
+#include "bot_hands.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/KeyValueStore.h"
@@ -66,7 +67,7 @@ struct LevelOutcome {
   std::string unmet;      // the targets not met when the level ended, e.g. "white 1 combo"
 };
 
-class LevelBot {
+class LevelBot : BotHands {
  public:
   /// How long the bot looks at a still, unlocked board before it acts (seconds).
   static constexpr double kReactionSeconds = 1.0;
@@ -136,8 +137,6 @@ class LevelBot {
  private:
   static constexpr double kLimitSlackSeconds = 120.0;
   static constexpr double kSecondsPerMoveLimit = 30.0;
-  static constexpr float kSwipeDrag = 20.0f;
-  static constexpr float kRestTolerance = 0.5f;
   static constexpr int kColumns = PigContainer::kColumns;
   static constexpr int kRows = PigContainer::kRows;
   static constexpr int kBoosterCount = 3;
@@ -168,11 +167,7 @@ class LevelBot {
   using Grid = std::array<std::array<Cell, kRows>, kColumns>;
   using Tags = std::array<int, kColumns * kRows>;
 
-  struct Move {
-    int x = 0;
-    int y = 0;
-    int direction = 0;
-  };
+  using Move = BotMove;
 
   /// What the level still asks for, read from its target before each turn.
   struct Needs {
@@ -182,25 +177,6 @@ class LevelBot {
     bool booster = false;
     bool white = false;
   };
-
-  static bool hasTimeOrMovesLeft(const GameMode1& layer) {
-    return layer.isTimed() ? layer.getSecondsLeft() > 0 : layer.getMovesLeft() > 0;
-  }
-
-  /// True when every piece rests on its cell: the lock can open while the
-  /// last refill is still falling, and a player touches the pig where it is.
-  static bool isStill(const GameMode1& layer) {
-    const PigContainer& board = *layer.getBoard();
-    for (int x = 0; x < kColumns; ++x) {
-      for (int y = 0; y < kRows; ++y) {
-        engine::Node* piece = board.objectAtIndex(x, y);
-        if (!piece) continue;
-        engine::Vec2 at = piece->getPosition(), home = layer.cellCentre(x, y);
-        if (std::abs(at.x - home.x) > kRestTolerance || std::abs(at.y - home.y) > kRestTolerance) return false;
-      }
-    }
-    return true;
-  }
 
   static bool slides(int tag) { return tag >= 1 && tag <= PigContainer::kLastFallingTag; }
 
@@ -468,21 +444,6 @@ class LevelBot {
       }
     }
     return false;
-  }
-
-  static void touch(engine::TouchPhase phase, const engine::Vec2& at) {
-    engine::Director::shared().touchDispatcher().dispatch(phase, 0, at);
-  }
-
-  /// Down on the piece, a drag of 20 points toward the alpha piece, up.
-  static void swipe(GameMode1& layer, const Move& move) {
-    CellStep step = stepOf(*directionOf(move.direction));
-    engine::Vec2 from = layer.cellCentre(move.x, move.y);
-    engine::Vec2 to{from.x + kSwipeDrag * static_cast<float>(step.dx),
-                    from.y + kSwipeDrag * static_cast<float>(step.dy)};
-    touch(engine::TouchPhase::Began, from);
-    touch(engine::TouchPhase::Moved, to);
-    touch(engine::TouchPhase::Ended, to);
   }
 
   double reactionSeconds_;

@@ -23,6 +23,7 @@
 #include "PigContainer.h"
 #include "ScreenFlow.h"
 #include "StoreKeys.h"
+#include "bot_hands.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/KeyValueStore.h"
@@ -48,7 +49,7 @@ struct ScoreOutcome {
   double seconds = 0;     // simulated time until the result screen
 };
 
-class ScoreBot {
+class ScoreBot : BotHands {
  public:
   enum class Skill { kCareful, kBeginner };
 
@@ -98,36 +99,12 @@ class ScoreBot {
 
  private:
   static constexpr double kLimitSeconds = 600.0;
-  static constexpr float kSwipeDrag = 20.0f;
-  static constexpr float kRestTolerance = 0.5f;
   static constexpr int kColumns = PigContainer::kColumns;
   static constexpr int kRows = PigContainer::kRows;
   static constexpr double kSetUpWeight = 0.5;
 
   using Grid = std::array<std::array<int, kRows>, kColumns>;
-  struct Move {
-    int x = 0;
-    int y = 0;
-    int direction = 0;
-  };
-
-  static bool hasTimeOrMovesLeft(const GameMode1& layer) {
-    return layer.isTimed() ? layer.getSecondsLeft() > 0 : layer.getMovesLeft() > 0;
-  }
-
-  /// True when every piece rests on its cell, as a player sees a quiet board.
-  static bool isStill(const GameMode1& layer) {
-    const PigContainer& board = *layer.getBoard();
-    for (int x = 0; x < kColumns; ++x) {
-      for (int y = 0; y < kRows; ++y) {
-        engine::Node* piece = board.objectAtIndex(x, y);
-        if (!piece) continue;
-        engine::Vec2 at = piece->getPosition(), home = layer.cellCentre(x, y);
-        if (std::abs(at.x - home.x) > kRestTolerance || std::abs(at.y - home.y) > kRestTolerance) return false;
-      }
-    }
-    return true;
-  }
+  using Move = BotMove;
 
   static auto tagsIn(const Grid& grid) {
     return [&grid](int x, int y) { return grid[x][y]; };
@@ -224,21 +201,6 @@ class ScoreBot {
     }
     swipe(layer, legal[chosen[ties_() % chosen.size()]]);
     return layer.isBusy();
-  }
-
-  static void touch(engine::TouchPhase phase, const engine::Vec2& at) {
-    engine::Director::shared().touchDispatcher().dispatch(phase, 0, at);
-  }
-
-  /// Down on the piece, a drag of 20 points toward the alpha piece, up.
-  static void swipe(GameMode1& layer, const Move& move) {
-    CellStep step = stepOf(*directionOf(move.direction));
-    engine::Vec2 from = layer.cellCentre(move.x, move.y);
-    engine::Vec2 to{from.x + kSwipeDrag * static_cast<float>(step.dx),
-                    from.y + kSwipeDrag * static_cast<float>(step.dy)};
-    touch(engine::TouchPhase::Began, from);
-    touch(engine::TouchPhase::Moved, to);
-    touch(engine::TouchPhase::Ended, to);
   }
 
   Skill skill_;
