@@ -5,11 +5,11 @@
 #include "JNIUtil.h"
 #include "LevelFile.h"
 #include "MusicHandler.h"
+#include "NewBestBadge.h"
 #include "ScreenFlow.h"
 #include "ScreenKit.h"
 #include "StoreKeys.h"
 #include "engine/action/Actions.h"
-#include "engine/action/Animation.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -40,8 +40,7 @@ constexpr float kScoreScale = 0.5f;
 constexpr float kScoreGap = 15;
 constexpr float kBackScale = 0.8f;
 constexpr engine::Vec2 kBackShift{130, 185};
-constexpr float kNewBestFrameSeconds = 0.15f;
-constexpr int kNewBestFrames = 9;
+constexpr int kNewBestZ = 1;
 constexpr float kStarTimes[] = {0.5f, 1.0f, 1.5f};
 constexpr float kReadyAfter[] = {1.0f, 1.0f, 1.5f, 2.0f};  // by the number of stars
 
@@ -163,21 +162,8 @@ void GameWinLayer::addNewBest(engine::Node* panel) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   if (!store.getBoolForKey(keys::kNewBest)) return;
   store.setBoolForKey(keys::kNewBest, false);
-  std::vector<engine::SpriteFrame*> frames;
-  for (int i = 0; i < kNewBestFrames; ++i) {
-    if (engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::shared().spriteFrameByName(formatted("newbest%d.png", i))) {
-      frames.push_back(frame);
-    }
-  }
-  engine::Sprite* badge = kit::sprite("newbest0.png");
   engine::Size panelSize = panel->getContentSize();
-  badge->setPosition(2 * panelSize.width / 3, panelSize.height / 3);
-  if (!frames.empty()) {
-    badge->runAction(engine::RepeatForever::create(
-        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, kNewBestFrameSeconds))));
-  }
-  panel->addChild(badge, 1, kNewBestTag);
+  kit::addNewBestBadge(panel, {2 * panelSize.width / 3, panelSize.height / 3}, kNewBestZ)->setTag(kNewBestTag);
 }
 
 void GameWinLayer::addScore(engine::Node* panel) {
