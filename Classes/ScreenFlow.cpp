@@ -32,10 +32,6 @@ engine::Scene* sceneOf() {
   return LayerType::scene();
 }
 
-}  // namespace
-
-namespace {
-
 struct ScreenEntry {
   Screen screen;
   const char* name;
