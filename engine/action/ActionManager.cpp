@@ -140,8 +140,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   ActionEntry* entry = target ? target->actionEntry_ : nullptr;
   if (!entry) return;
   // Release after unlinking: an action's destructor may reach the manager again.
-  std::vector<Action*> actions;
-  actions.swap(entry->actions);
+  ActionEntry::ActionList actions = entry->actions;
+  entry->actions.clear();
   entry->live = 0;
   dropEntry(*entry);
   for (Action* action : actions) {
