@@ -75,6 +75,8 @@ class ActionManager {
   bool removeFrom(ActionEntry& entry, Action* action);
   void detachAction(ActionEntry& entry, size_t index);
   void stepEntry(ActionEntry& entry, float dt);
+  /// Asks memory for the node and actions of an entry the walk reaches soon.
+  static void prefetchEntry(const ActionEntry* entry);
   void compactOrder();
 
   std::vector<Slot> order_;

@@ -25,6 +25,16 @@ unsigned nextOrderOfArrival() {
 
 const std::string kUpdateKey = "update";
 
+// A walk over many children waits on memory for each one it reaches; asking
+// for the node a few places ahead lets that wait overlap the drawing of this one.
+constexpr size_t kVisitAhead = 6;
+constexpr size_t kCacheLine = 64;
+
+void prefetchNode(const Node* node) {
+  const char* bytes = reinterpret_cast<const char*>(node);
+  for (size_t offset = 0; offset < sizeof(Node); offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -372,7 +382,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
   // Children below zero draw behind the node itself.
   for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(renderer, world, passed);
   draw(renderer, world, opacity);
-  for (; i < children.size(); ++i) children[i]->visit(renderer, world, passed);
+  for (; i < children.size(); ++i) {
+    if (i + kVisitAhead < children.size()) prefetchNode(children[i + kVisitAhead]);
+    children[i]->visit(renderer, world, passed);
+  }
 }
 
 void Node::draw(Renderer&, const AffineTransform&, float) {}
