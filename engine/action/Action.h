@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
+
+#include <cstddef>
 
 namespace engine {
 
@@ -15,6 +18,10 @@ class Node;
 class Action : public Ref {
  public:
   static constexpr int kInvalidTag = -1;
+
+  // Actions are made and dropped by the thousand: their storage comes from a pool.
+  static void* operator new(size_t size) { return SmallObjectPool::allocate(size); }
+  static void operator delete(void* memory, size_t size) { SmallObjectPool::release(memory, size); }
 
   /// Binds the action to `target` and resets its progress.
   virtual void startWithTarget(Node* target);

@@ -14,6 +14,9 @@ namespace {
 constexpr size_t kFewestSlotsToSweep = 64;
 // Entries are made in blocks, so that those a frame walks in turn lie side by side.
 constexpr size_t kEntriesPerBlock = 256;
+// The walk waits on memory for each node and action it reaches; asking for
+// those of the entry a few places ahead lets that wait overlap this step.
+constexpr size_t kStepAhead = 6;
 
 }  // namespace
 
@@ -140,8 +143,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   ActionEntry* entry = target ? target->actionEntry_ : nullptr;
   if (!entry) return;
   // Release after unlinking: an action's destructor may reach the manager again.
-  std::vector<Action*> actions;
-  actions.swap(entry->actions);
+  ActionEntry::ActionList actions = entry->actions;
+  entry->actions.clear();
   entry->live = 0;
   dropEntry(*entry);
   for (Action* action : actions) {
@@ -213,11 +216,18 @@ void ActionManager::stepEntry(ActionEntry& entry, float dt) {
   if (entry.live == 0) dropEntry(entry);
 }
 
+void ActionManager::prefetchEntry(const ActionEntry* entry) {
+  if (!entry) return;
+  __builtin_prefetch(entry->target);
+  for (const Action* action : entry->actions) __builtin_prefetch(action);
+}
+
 void ActionManager::update(float dt) {
   // Nodes that get their first action during the frame wait for the next one.
   updating_ = true;
   const size_t count = order_.size();
   for (cursor_ = 0; cursor_ < count; ++cursor_) {
+    if (cursor_ + kStepAhead < count) prefetchEntry(order_[cursor_ + kStepAhead].entry);
     if (ActionEntry* entry = order_[cursor_].entry) stepEntry(*entry, dt);
   }
   updating_ = false;

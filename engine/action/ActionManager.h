@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/InlineList.h"
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -14,9 +16,11 @@ class Node;
 /// frame steps them without looking the node up.
 struct ActionEntry {
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  // Most nodes run one to three actions at a time: those stay in the entry.
+  using ActionList = InlineList<Action*, 3>;
 
   Node* target = nullptr;         // retained; null once dropped
-  std::vector<Action*> actions;   // retained; null places while stepping removed them
+  ActionList actions;             // retained; null places while stepping removed them
   size_t live = 0;                // actions not null
   size_t slot = 0;                // place in the frame order
   size_t borrowedSlot = kNoSlot;  // an old place it runs at this frame (see ActionManager::droppedThisFrame_)
@@ -71,6 +75,8 @@ class ActionManager {
   bool removeFrom(ActionEntry& entry, Action* action);
   void detachAction(ActionEntry& entry, size_t index);
   void stepEntry(ActionEntry& entry, float dt);
+  /// Asks memory for the node and actions of an entry the walk reaches soon.
+  static void prefetchEntry(const ActionEntry* entry);
   void compactOrder();
 
   std::vector<Slot> order_;

@@ -55,9 +55,16 @@ void CompositeInterval::update(float t) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   auto* sequence = new Sequence();
-  sequence->actions_ = keepActions(actions, "Sequence");
   float total = 0;
-  for (auto& action : sequence->actions_) total += action->getDuration();
+  for (FiniteTimeAction* action : actions) {
+    if (!action) {
+      logProblem("Sequence: skipped a null action");
+      continue;
+    }
+    action->retain();
+    sequence->actions_.push_back(action);
+    total += action->getDuration();
+  }
   sequence->initWithDuration(total);
   sequence->autorelease();
   return sequence;
@@ -65,6 +72,10 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
   return create(std::vector<FiniteTimeAction*>{first, second});
+}
+
+Sequence::~Sequence() {
+  for (FiniteTimeAction* action : actions_) action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -86,8 +97,8 @@ bool Sequence::isDone() const { return current_ >= actions_.size(); }
 void Sequence::advance(double time) {
   const unsigned run = runs_;
   while (current_ < actions_.size()) {
-    // The vector never changes after creation, so the action outlives this step.
-    FiniteTimeAction* action = actions_[current_].get();
+    // The list never changes after creation, so the action outlives this step.
+    FiniteTimeAction* action = actions_[current_];
     if (!currentStarted_) {
       action->startWithTarget(target_);
       currentStarted_ = true;
@@ -108,7 +119,7 @@ void Sequence::advance(double time) {
 Sequence* Sequence::clone() const {
   std::vector<FiniteTimeAction*> copies;
   copies.reserve(actions_.size());
-  for (auto& action : actions_) copies.push_back(action->clone());
+  for (FiniteTimeAction* action : actions_) copies.push_back(action->clone());
   return create(copies);
 }
 

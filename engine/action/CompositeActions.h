@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/action/Action.h"
+#include "engine/base/InlineList.h"
 #include "engine/base/RefPtr.h"
 
 #include <concepts>
@@ -47,6 +48,7 @@ class Sequence : public CompositeInterval {
   }
   /// A sequence of two actions. Autoreleased.
   static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+  ~Sequence() override;
 
   void startWithTarget(Node* target) override;
   void stop() override;
@@ -59,7 +61,9 @@ class Sequence : public CompositeInterval {
   Sequence() = default;
   void advance(double time) override;
 
-  std::vector<RefPtr<FiniteTimeAction>> actions_;
+  // Retained. Most sequences have two or three steps: those stay in the
+  // sequence, which a frame then steps without a further pointer to chase.
+  InlineList<FiniteTimeAction*, 3> actions_;
   size_t current_ = 0;
   bool currentStarted_ = false;
   double currentElapsed_ = 0;  // time handed to the current action

@@ -25,6 +25,17 @@ unsigned nextOrderOfArrival() {
 
 const std::string kUpdateKey = "update";
 
+// A walk over many children waits on memory for each one it reaches; asking
+// for the node a few places ahead lets that wait overlap the work on this one.
+constexpr size_t kWalkAhead = 6;
+constexpr size_t kCacheLine = 64;
+
+void prefetchAhead(const std::vector<Node*>& nodes, size_t index) {
+  if (index + kWalkAhead >= nodes.size()) return;
+  const char* bytes = reinterpret_cast<const char*>(nodes[index + kWalkAhead]);
+  for (size_t offset = 0; offset < sizeof(Node); offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -49,9 +60,10 @@ size_t Node::liveCount() { return liveNodes; }
 Node::~Node() {
   --liveNodes;
   // Children outlive us only if someone else holds them.
-  for (Node* child : children_) {
-    child->parent_ = nullptr;
-    child->release();
+  for (size_t i = 0; i < children_.size(); ++i) {
+    prefetchAhead(children_, i);
+    children_[i]->parent_ = nullptr;
+    children_[i]->release();
   }
   if (userObject_) userObject_->release();
   Director::shared().actionManager().removeAllActionsFromTarget(this);
@@ -268,8 +280,9 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExitTransitionDidStart() {
   std::vector<Node*> children = children_;
-  for (Node* child : children) {
-    if (child->parent_ == this) child->onExitTransitionDidStart();
+  for (size_t i = 0; i < children.size(); ++i) {
+    prefetchAhead(children, i);
+    if (children[i]->parent_ == this) children[i]->onExitTransitionDidStart();
   }
 }
 
@@ -277,8 +290,9 @@ void Node::onExit() {
   pauseSchedulerAndActions();
   running_ = false;
   std::vector<Node*> children = children_;
-  for (Node* child : children) {
-    if (child->parent_ == this && child->running_) child->onExit();
+  for (size_t i = 0; i < children.size(); ++i) {
+    prefetchAhead(children, i);
+    if (children[i]->parent_ == this && children[i]->running_) children[i]->onExit();
   }
 }
 
@@ -286,7 +300,10 @@ void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
   std::vector<Node*> children = children_;
-  for (Node* child : children) child->cleanup();
+  for (size_t i = 0; i < children.size(); ++i) {
+    prefetchAhead(children, i);
+    children[i]->cleanup();
+  }
 }
 
 // --- Schedules ---------------------------------------------------------------
@@ -372,7 +389,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
   // Children below zero draw behind the node itself.
   for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(renderer, world, passed);
   draw(renderer, world, opacity);
-  for (; i < children.size(); ++i) children[i]->visit(renderer, world, passed);
+  for (; i < children.size(); ++i) {
+    prefetchAhead(children, i);
+    children[i]->visit(renderer, world, passed);
+  }
 }
 
 void Node::draw(Renderer&, const AffineTransform&, float) {}
