@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -53,15 +54,16 @@ class InlineList {
 
  private:
   void grow(size_t capacity) {
+    if (capacity <= capacity_) return;
     auto bigger = std::make_unique<T[]>(capacity);
-    std::copy(begin(), end(), bigger.get());
+    if (size_ > 0) std::memcpy(bigger.get(), data(), size_ * sizeof(T));
     heap_ = std::move(bigger);
     capacity_ = capacity;
   }
   void assign(const InlineList& other) {
     size_ = 0;
-    if (other.size_ > capacity_) grow(other.size_);
-    std::copy(other.begin(), other.end(), data());
+    grow(other.size_);
+    if (other.size_ > 0) std::memcpy(data(), other.data(), other.size_ * sizeof(T));
     size_ = other.size_;
   }
 
