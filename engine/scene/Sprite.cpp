@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr float kMaxOpacity = 255.0f;
+const std::string kNoName;
 
 template <typename Init>
 Sprite* makeSprite(Init init) {
@@ -74,12 +75,24 @@ SpriteFrame* Sprite::frameForPicture(const std::string& pictureFile) {
   return frame.get();
 }
 
-void Sprite::setDisplayFrame(SpriteFrame* frame) { setDisplayFrame(frame, frame ? frame->getName() : std::string()); }
+void Sprite::setDisplayFrame(SpriteFrame* frame) { setDisplayFrame(frame, frame ? frame->getName() : kNoName); }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame, const std::string& name) {
+  // The name is taken before the old frame goes: it may be that frame's own name.
+  if (frame && name == frame->getName()) {
+    otherName_.reset();
+  } else if (otherName_) {
+    *otherName_ = name;
+  } else if (!name.empty()) {
+    otherName_ = std::make_unique<std::string>(name);
+  }
   frame_ = frame;
-  displayName_ = name;
   setContentSize(frame ? frame->getOriginalSize() : Size());
+}
+
+const std::string& Sprite::getDisplayName() const {
+  if (otherName_) return *otherName_;
+  return frame_ ? frame_->getName() : kNoName;
 }
 
 void Sprite::setDisplayFrameWithName(const std::string& frameName) {
@@ -105,7 +118,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, float opacit
                        Color4B{color.r, color.g, color.b, static_cast<uint8_t>(opacity * kMaxOpacity + 0.5f)});
 }
 
-void Sprite::inspect(NodeInspection& out) const { out.frame = displayName_; }
+void Sprite::inspect(NodeInspection& out) const { out.frame = getDisplayName(); }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& pictureFile, unsigned capacity) {
   (void)capacity;  // children are drawn one by one; there is no buffer to size

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -44,7 +45,7 @@ class Sprite : public Node {
   void setTexture(const std::string& pictureFile);
   SpriteFrame* displayFrame() const { return frame_.get(); }
   /// The frame or picture name the sprite shows now.
-  const std::string& getDisplayName() const { return displayName_; }
+  const std::string& getDisplayName() const;
   bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
 
   void setFlipX(bool flip) { flipX_ = flip; }
@@ -62,7 +63,9 @@ class Sprite : public Node {
   // What drawing reads comes first, next to the node's transforms.
   RefPtr<SpriteFrame> frame_;
   bool flipX_ = false, flipY_ = false;
-  std::string displayName_;
+  // The name shown, when it is not the frame's own name (the usual case, which
+  // then costs no copy): a missing frame's name, or a frame shown under another.
+  std::unique_ptr<std::string> otherName_;
 
  private:
   void prepare();

@@ -168,6 +168,40 @@ TEST_F(SpriteTest, ChangingTheFrameOrPictureResizesTheSprite) {
   EXPECT_EQ(drawn.quads[0].region.rect, Rect(0, 0, 60, 80));
 }
 
+// The name reported is the one asked for, whether or not it is the shown frame's own name.
+TEST_F(SpriteTest, TheDisplayNameFollowsEveryChangeOfFrame) {
+  SpriteFrameCache& cache = SpriteFrameCache::shared();
+  cache.addSpriteFramesWithFile(kSheet);
+  const std::string longName = "a_frame_name_longer_than_a_short_string.png";
+  cache.addSpriteFrame(cache.spriteFrameByName("plain.png"), "alias.png");
+  cache.addSpriteFrame(engine::SpriteFrame::create(longName, "", Rect(0, 0, 4, 4), false, {}, {}), longName);
+  struct Step {
+    std::function<void(Sprite&)> change;
+    std::string name;
+  };
+  const Step steps[] = {
+      {[](Sprite& s) { s.setDisplayFrameWithName("alias.png"); }, "alias.png"},
+      {[&](Sprite& s) { s.setDisplayFrame(cache.spriteFrameByName("alias.png")); }, "plain.png"},
+      {[&](Sprite& s) { s.setDisplayFrameWithName(longName); }, longName},
+      {[](Sprite& s) { s.setDisplayFrameWithName("missing_one_with_a_long_name.png"); },
+       "missing_one_with_a_long_name.png"},
+      {[](Sprite& s) { s.setTexture("pig.png"); }, "pig.png"},
+      {[](Sprite& s) { s.setDisplayFrame(nullptr); }, ""},
+      {[](Sprite& s) { s.setDisplayFrameWithName("turned.png"); }, "turned.png"},
+      {[](Sprite& s) { s.setDisplayFrame(nullptr, s.getDisplayName()); }, "turned.png"},
+  };
+  Sprite* sprite = Sprite::createWithSpriteFrameName("trimmed.png");
+  EXPECT_EQ(sprite->getDisplayName(), "trimmed.png");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(*sprite);
+    EXPECT_EQ(sprite->getDisplayName(), step.name);
+    engine::NodeInspection seen;
+    sprite->inspect(seen);
+    EXPECT_EQ(seen.frame, step.name);
+  }
+}
+
 TEST_F(SpriteTest, BatchNodeRemembersItsPictureAndDrawsItsChildren) {
   SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
   auto* batch = engine::SpriteBatchNode::create("sheet.png");
