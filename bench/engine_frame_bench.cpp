@@ -3,6 +3,7 @@
 // busier than any screen of the game: 300 animated sprites, 20 menus and a
 // scroll view of 120 pictures that a finger keeps dragging.
 
+#include "DraggedFrames.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -15,16 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
 
 using engine::Vec2;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kFrameBudgetNs = 1e9 / 60.0;
-constexpr double kPercent = 100.0;
 
 constexpr int kSprites = 300;
 constexpr int kSpriteColumns = 20;
@@ -122,27 +119,8 @@ void busyFrame(benchmark::State& state) {
   addScrollView(layer, picture, &delegate);
   director.runWithScene(scene);
 
-  engine::TouchDispatcher& touches = director.touchDispatcher();
-  touches.dispatch(engine::TouchPhase::Began, 0, kFingerStart);
-  Vec2 finger = kFingerStart;
-  float direction = 1.0f;
-  int moves = 0;
-
-  auto started = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    if (++moves % kFingerSwing == 0) direction = -direction;
-    finger.y += direction * kFingerStep;
-    touches.dispatch(engine::TouchPhase::Moved, 0, finger);
-    director.mainLoop(kFrame);
-  }
-  double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
-
-  double perFrameNs = elapsedNs / static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = perFrameNs;
-  state.counters["share_of_60Hz_frame_pct"] = perFrameNs / kFrameBudgetNs * kPercent;
+  bench::measureDraggedFrames(state, director, {kFingerStart, kFingerStep, kFingerSwing});
   state.counters["quads_per_frame"] = renderer.quads;
-
-  touches.dispatch(engine::TouchPhase::Ended, 0, finger);
   director.setRenderer(nullptr);
   director.reset();
 }

@@ -4,6 +4,7 @@
 // a finger drags the strip. Update and drawing go through the recording
 // renderer, which keeps every draw call of the frame.
 
+#include "DraggedFrames.h"
 #include "MapScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -22,8 +22,6 @@ namespace {
 using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kFrameBudgetNs = 1e9 / 60.0;
-constexpr double kPercent = 100.0;
 constexpr int kSettleFrames = 150;  // the clouds have parted, the upper pictures are in
 constexpr Vec2 kFingerStart{200, 300};
 constexpr float kFingerStep = 3.0f;
@@ -63,25 +61,8 @@ void mapFrame(benchmark::State& state) {
   director.runWithScene(scene);
   for (int i = 0; i < kSettleFrames; ++i) director.mainLoop(kFrame);
 
-  engine::TouchDispatcher& touches = director.touchDispatcher();
-  touches.dispatch(engine::TouchPhase::Began, 0, kFingerStart);
-  Vec2 finger = kFingerStart;
-  float direction = 1.0f;
-  int moves = 0;
-  auto started = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    if (++moves % kFingerSwing == 0) direction = -direction;
-    finger.y += direction * kFingerStep;
-    touches.dispatch(engine::TouchPhase::Moved, 0, finger);
-    director.mainLoop(kFrame);
-  }
-  double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
-
-  double perFrameNs = elapsedNs / static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = perFrameNs;
-  state.counters["share_of_60Hz_frame_pct"] = perFrameNs / kFrameBudgetNs * kPercent;
+  bench::measureDraggedFrames(state, director, {kFingerStart, kFingerStep, kFingerSwing});
   state.counters["quads_per_frame"] = static_cast<double>(renderer.quads.size());
-  touches.dispatch(engine::TouchPhase::Ended, 0, finger);
   director.setRenderer(nullptr);
   director.reset();
 }
