@@ -19,6 +19,12 @@
 #define SNOUTDASH_JNI_JOIN(prefix, name) prefix##name
 #define SNOUTDASH_JNI_EXPAND(prefix, name) SNOUTDASH_JNI_JOIN(prefix, name)
 #define HOST_ACTIVITY_NATIVE(name) SNOUTDASH_JNI_EXPAND(SNOUTDASH_HOST_ACTIVITY_JNI, name)
+// A callback that carries one text: the host's text is copied and handed to the
+// game's callback of the same name.
+#define HOST_TEXT_CALLBACK(name)                                                        \
+  JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(name)(JNIEnv * env, jclass, jstring text) { \
+    name(android::textOf(env, text));                                                   \
+  }
 
 namespace {
 
@@ -92,39 +98,19 @@ JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeBackKey)(JNIEnv*, jclass) {
 
 // The game's callbacks: each copies the host's text and hands it to the game,
 // which delivers it on the engine's main thread.
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendCurrentPlayerRank)(JNIEnv* env, jclass, jstring text) {
-  nativeSendCurrentPlayerRank(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendCurrentPlayerRank1)(JNIEnv* env, jclass, jstring text) {
-  nativeSendCurrentPlayerRank1(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendCurrentPlayerScore)(JNIEnv* env, jclass, jstring text) {
-  nativeSendCurrentPlayerScore(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendCurrentPlayerScore1)(JNIEnv* env, jclass, jstring text) {
-  nativeSendCurrentPlayerScore1(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendPlayerName)(JNIEnv* env, jclass, jstring text) {
-  nativeSendPlayerName(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendPlayerName1)(JNIEnv* env, jclass, jstring text) {
-  nativeSendPlayerName1(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendPlayerScore)(JNIEnv* env, jclass, jstring text) {
-  nativeSendPlayerScore(android::textOf(env, text));
-}
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendPlayerScore1)(JNIEnv* env, jclass, jstring text) {
-  nativeSendPlayerScore1(android::textOf(env, text));
-}
+HOST_TEXT_CALLBACK(nativeSendCurrentPlayerRank)
+HOST_TEXT_CALLBACK(nativeSendCurrentPlayerRank1)
+HOST_TEXT_CALLBACK(nativeSendCurrentPlayerScore)
+HOST_TEXT_CALLBACK(nativeSendCurrentPlayerScore1)
+HOST_TEXT_CALLBACK(nativeSendPlayerName)
+HOST_TEXT_CALLBACK(nativeSendPlayerName1)
+HOST_TEXT_CALLBACK(nativeSendPlayerScore)
+HOST_TEXT_CALLBACK(nativeSendPlayerScore1)
 JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeClearInfo)(JNIEnv*, jclass) { nativeClearInfo(); }
 JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeClearInfo1)(JNIEnv*, jclass) { nativeClearInfo1(); }
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendRank)(JNIEnv* env, jclass, jstring text) {
-  nativeSendRank(android::textOf(env, text));
-}
+HOST_TEXT_CALLBACK(nativeSendRank)
 JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendRate)(JNIEnv*, jclass, jint rate) { nativeSendRate(rate); }
-JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeSendMessage)(JNIEnv* env, jclass, jstring text) {
-  nativeSendMessage(android::textOf(env, text));
-}
+HOST_TEXT_CALLBACK(nativeSendMessage)
 JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeShowSignIn)(JNIEnv*, jclass) { nativeShowSignIn(); }
 JNIEXPORT void JNICALL HOST_ACTIVITY_NATIVE(nativeShowSignOut)(JNIEnv*, jclass) { nativeShowSignOut(); }
 
