@@ -88,10 +88,10 @@ bool LabGame::ready() const {
   return true;
 }
 
-Snapshot LabGame::snapshot() const {
+Snapshot LabGame::snapshot() const { return layer_ ? Snapshot::of(*layer_->getBoard()) : Snapshot{}; }
+
+Snapshot Snapshot::of(const PigContainer& board) {
   Snapshot shot;
-  if (!layer_) return shot;
-  const PigContainer& board = *layer_->getBoard();
   for (int x = 0; x < kColumns; ++x) {
     for (int y = 0; y < kRows; ++y) {
       engine::Node* piece = board.objectAtIndex(x, y);

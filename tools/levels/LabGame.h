@@ -10,6 +10,7 @@ namespace engine {
 class Scene;
 }
 class GameMode1;
+class PigContainer;
 
 namespace levellab {
 
@@ -35,6 +36,8 @@ struct Cell {
 struct Snapshot {
   std::array<std::array<Cell, kRows>, kColumns> cells{};
   const Cell& at(int x, int y) const { return cells[static_cast<size_t>(x)][static_cast<size_t>(y)]; }
+  /// What `board` holds now: each piece's tag, and a pig's binding level and step.
+  static Snapshot of(const PigContainer& board);
 };
 
 /// What the level still asks for.

@@ -109,22 +109,7 @@ void Sandbox::load(const Snapshot& board) {
   }
 }
 
-Snapshot Sandbox::read() const {
-  Snapshot shot;
-  for (int x = 0; x < kColumns; ++x) {
-    for (int y = 0; y < kRows; ++y) {
-      engine::Node* piece = grid_->objectAtIndex(x, y);
-      if (!piece) continue;
-      Cell& cell = shot.cells[static_cast<size_t>(x)][static_cast<size_t>(y)];
-      cell.tag = piece->getTag();
-      if (auto* pig = dynamic_cast<Pig*>(piece)) {
-        cell.level = pig->getLevel();
-        cell.step = pig->getStep();
-      }
-    }
-  }
-  return shot;
-}
+Snapshot Sandbox::read() const { return Snapshot::of(*grid_); }
 
 Outcome Sandbox::slide(const Snapshot& board, int x, int y, int direction) {
   Outcome outcome;
