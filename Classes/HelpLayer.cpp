@@ -66,7 +66,7 @@ void HelpLayer::addPanel() {
 
   kit::menuMaker(
       panel, "next1.png", "next2.png", [this] { nextPressed(); }, {size.width / 2, size.height * kNextHeightShare}, 0,
-      kit::kModalButtonPriority);
+      kit::kModalButtonPriority, kit::kNoTag, kit::Acts::kOnEveryPress);
   engine::Menu* backMenu = kit::menuMaker(panel, "back1.png", "back2.png", [this] { back(); },
                                           {size.width - kBackInsetX, size.height - kBackInsetY});
   kit::itemOf(backMenu)->setScale(kBackScale);

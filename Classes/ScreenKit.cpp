@@ -122,16 +122,29 @@ engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, 
   return background;
 }
 
+std::function<void()> actingAs(Acts acts, std::function<void()> action) {
+  if (!action) return [] {};
+  if (acts == Acts::kOnEveryPress) return action;
+  return [action] {
+    // Every touch of a frame reaches the screen before its change is made:
+    // a press after the one that left would pay, count or send again for a
+    // screen that is already going.
+    engine::Director& director = engine::Director::shared();
+    if (director.hasPendingSceneChange()) return;
+    action();
+    director.touchDispatcher().holdNewTouchesUntil(director.totalTime() + kPressBurstSeconds);
+  };
+}
+
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
-                                       std::function<void()> action) {
-  return engine::MenuItemSprite::create(sprite(normal), sprite(pressed), [action](engine::MenuItem*) {
-    if (action) action();
-  });
+                                       std::function<void()> action, Acts acts) {
+  return engine::MenuItemSprite::create(sprite(normal), sprite(pressed),
+                                        [act = actingAs(acts, std::move(action))](engine::MenuItem*) { act(); });
 }
 
 engine::Menu* menuMaker(engine::Node* parent, const std::string& normal, const std::string& pressed,
-                        std::function<void()> action, const engine::Vec2& at, int z, int priority, int tag) {
-  engine::MenuItemSprite* item = twoFrameButton(normal, pressed, std::move(action));
+                        std::function<void()> action, const engine::Vec2& at, int z, int priority, int tag, Acts acts) {
+  engine::MenuItemSprite* item = twoFrameButton(normal, pressed, std::move(action), acts);
   item->setPosition(0, 0);
   engine::Menu* menu = engine::Menu::createWithItem(item);
   menu->setPosition(at);

@@ -68,11 +68,32 @@ engine::Sprite* sprite(const std::string& name);
 /// covers the whole visible area. Added to `parent` at drawing order `z`.
 engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, int z = 0);
 
+/// How often a button acts.
+enum class Acts {
+  /// Pays, counts, sends, saves or changes the screen: a burst of presses
+  /// (two fingers, a double tap) acts once. The button does nothing while its
+  /// screen is on its way out (a scene change asked for and not yet made), and
+  /// after it has acted no touch begins anywhere for `kPressBurstSeconds`, so
+  /// the rest of the burst reaches neither this screen nor the next one. A
+  /// button that keeps its screen (a share, a link, play refused for want of
+  /// coins) answers again once the burst is over.
+  kOncePerScreen,
+  /// Toggles and page turns: every press counts.
+  kOnEveryPress,
+};
+/// Game seconds after a once-per-screen press in which new touches are not
+/// taken: longer than the taps of a double tap are apart, shorter than anyone
+/// reads a new screen and aims at it.
+inline constexpr double kPressBurstSeconds = 0.3;
+
+/// `action` as a button of kind `acts` runs it (see `Acts`).
+std::function<void()> actingAs(Acts acts, std::function<void()> action);
+
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
 /// on it (each found as `sprite` finds it, so a sheet frame or a loose picture
-/// file alike); `action` runs when a touch ends on it.
+/// file alike); `action` runs when a touch ends on it, as often as `acts` lets it.
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
-                                       std::function<void()> action);
+                                       std::function<void()> action, Acts acts = Acts::kOncePerScreen);
 
 inline constexpr int kDefaultMenuPriority = -128;
 /// Modal screens give their own buttons this priority, ahead of their touch blocker.
@@ -81,11 +102,12 @@ inline constexpr int kNoTag = -1;
 
 /// `menuMaker`'s one shape: a two-frame button calling `action`, in a menu of
 /// its own at touch priority `priority`, added to `parent` at drawing order
-/// `z` (and `tag` when given) with the button centred on `at`. Returns the
-/// menu; its only child is the item.
+/// `z` (and `tag` when given) with the button centred on `at`, acting as
+/// `acts` says (once per screen unless told otherwise). Returns the menu; its
+/// only child is the item.
 engine::Menu* menuMaker(engine::Node* parent, const std::string& normal, const std::string& pressed,
                         std::function<void()> action, const engine::Vec2& at, int z = 0,
-                        int priority = kDefaultMenuPriority, int tag = kNoTag);
+                        int priority = kDefaultMenuPriority, int tag = kNoTag, Acts acts = Acts::kOncePerScreen);
 /// The one item of a menu that `menuMaker` made, for the screens that scale
 /// it or place the menu by the item's size; null for any other menu.
 engine::MenuItem* itemOf(engine::Menu* menu);

@@ -26,12 +26,12 @@ void SoundSwitches::addTo(engine::Node* screen, const engine::Vec2& soundAt, std
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   const char* sound = soundPicture(store.getBoolForKey(keys::kSound));
   engine::Menu* soundMenu = kit::menuMaker(screen, sound, sound, std::move(soundPressed), soundAt, 0,
-                                           kit::kModalButtonPriority, kSoundMenuTag);
+                                           kit::kModalButtonPriority, kSoundMenuTag, kit::Acts::kOnEveryPress);
   kit::itemOf(soundMenu)->setTag(kSoundItemTag);
   const char* music = musicPicture(store.getBoolForKey(keys::kMusic));
   engine::Menu* musicMenu =
       kit::menuMaker(screen, music, music, std::move(musicPressed), {soundAt.x + kSpacing, soundAt.y}, 0,
-                     kit::kModalButtonPriority, kMusicMenuTag);
+                     kit::kModalButtonPriority, kMusicMenuTag, kit::Acts::kOnEveryPress);
   kit::itemOf(musicMenu)->setTag(kMusicItemTag);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 
+#include "engine/runtime/Director.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -58,7 +60,10 @@ void TouchDispatcher::reset() {
   handlers_.clear();
   touches_.clear();
   enabled_ = true;
+  holdUntil_ = 0;
 }
+
+void TouchDispatcher::holdNewTouchesUntil(double seconds) { holdUntil_ = std::max(holdUntil_, seconds); }
 
 void TouchDispatcher::setPriority(const void* delegate, int priority) {
   if (Handler* handler = find(delegate)) {
@@ -88,6 +93,10 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, const Vec2& location) {
   if (!enabled_) return;
   RefPtr<Touch> touch;
   if (phase == TouchPhase::Began) {
+    if (Director::shared().totalTime() < holdUntil_) {
+      touches_.erase(id);
+      return;
+    }
     touch = Touch::create(id, location);
     touches_[id] = touch;
   } else {

@@ -38,6 +38,10 @@ class TouchDispatcher {
   /// While disabled, touches are dropped.
   void setDispatchEvents(bool enabled) { enabled_ = enabled; }
   bool isDispatchEvents() const { return enabled_; }
+  /// Touches that begin before game time `seconds` (`Director::totalTime`)
+  /// are dropped with their moves and ends; touches already down go on. A
+  /// later hold extends an earlier one, never shortens it.
+  void holdNewTouchesUntil(double seconds);
 
   /// Delivers one touch event; `id` tells fingers apart.
   void dispatch(TouchPhase phase, int id, const Vec2& location);
@@ -64,6 +68,7 @@ class TouchDispatcher {
   std::map<int, RefPtr<Touch>> touches_;
   unsigned nextOrder_ = 0;
   bool enabled_ = true;
+  double holdUntil_ = 0;
 };
 
 }  // namespace engine

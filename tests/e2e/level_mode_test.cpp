@@ -207,14 +207,14 @@ TEST_F(LevelModeTest, FromAFreshStartThroughLevelOneToTheMarkersWalk) {
   EXPECT_NE(shown["scene"], "MainMenu");
   EXPECT_FALSE(storedBool("first"));
   ASSERT_EQ(game_->ask({{"op", "key"}, {"key", "back"}})["ok"], true);
-  step(0.1);
+  step(0.5);
   shown = tree();
   EXPECT_EQ(shown["depth"], 1);
   ASSERT_EQ(shown["scene"], "MainMenu");
 
   // The level mode: the chooser, then the first part of the map.
   tapAt(modeX, levelModeY);
-  step(0.1);
+  step(0.5);
   ASSERT_EQ(scene(), "MapChooseScene");
   EXPECT_EQ(storedInt("mode"), 1);
   tapAt(kWinWidth / 2, 5 * kWinHeight / 8);

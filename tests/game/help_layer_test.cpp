@@ -118,6 +118,7 @@ TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannelsAndPageOneTakesTheButtonsA
   linksOpened();
   engine::Size win = director().getWinSize();
   tap(win.width / 2 - 50, win.height / 2);
+  step(0.5f);  // a second press a moment later, not a double tap
   tap(win.width / 2 + 50, win.height / 2);
   EXPECT_EQ(linksOpened(),
             (std::vector<std::string>{GameConfig::shared().youtubeLink, GameConfig::shared().youkuLink}));

@@ -42,6 +42,7 @@ TEST_F(MainMenuTest, TheFirstPressOfAModeButtonShowsTheTutorialInstead) {
   director().dispatchBackKey();
   frame();
   EXPECT_EQ(runningScreen(), "MainMenu");
+  step(0.5f);
   press(menu, "mode2.png");
   EXPECT_EQ(runningScreen(), "TopTenLayer");
   EXPECT_EQ(store().getIntegerForKey("mode"), 2);

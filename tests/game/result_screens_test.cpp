@@ -205,6 +205,7 @@ TEST_F(FailedScreensTest, AContinueCostsFiveCoinsPlusTheBoosters) {
 
   store().setIntegerForKey("coin", 8);
   outsideCalls();
+  step(0.5f);  // the refused press was a moment ago
   press(GameLoseLayer::kContinueMenuTag);
   EXPECT_EQ(store().getIntegerForKey("coin"), 0);
   EXPECT_EQ(store().getIntegerForKey("GOON"), 1);

@@ -102,6 +102,7 @@ TEST_F(SettingLayerTest, EachLinkButtonOpensItsConfiguredPage) {
                         {"second microblog", {3 * w / 4, h / 5}, config.weiboLink}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    step(0.5f);  // one press after another, not a burst
     tap(c.at.x, c.at.y);
     EXPECT_EQ(events("host", "text"), std::vector<std::string>{c.link});
   }
