@@ -54,6 +54,9 @@ bool MapChooseScene::init() {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   engine::Size win = engine::Director::shared().getWinSize();
   const int level = store.getIntegerForKey(keys::kLevel);
+  // "hastouch" guards one chooser's clouds; one left set by an earlier chooser
+  // (left by the back key, or a run that ended mid-clouds) would lock this one.
+  store.setBoolForKey(keys::kHasTouch, false);
 
   kit::addBackground(this, "choose_bg.png");
   engine::Sprite* first = kit::sprite("map_part_1.png");
@@ -144,6 +147,12 @@ void MapChooseScene::closeClouds(int startLevel) {
   store.setBoolForKey(keys::kNoMove, true);
   runAction(engine::Sequence::create(engine::DelayTime::create(kLeaveSeconds),
                                      engine::CallFunc::create([this] { replaceScene(); })));
+}
+
+void MapChooseScene::onExit() {
+  // Left before the map was built (the back key during the clouds): the guard goes with the chooser.
+  engine::KeyValueStore::shared().setBoolForKey(keys::kHasTouch, false);
+  engine::Layer::onExit();
 }
 
 void MapChooseScene::keyBackClicked() { ScreenFlow::replaceWith(Screen::kMainMenu); }

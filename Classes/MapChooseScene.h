@@ -26,6 +26,7 @@ class MapChooseScene : public engine::Layer {
 
   bool init() override;
   bool touchBegan(engine::Touch* touch) override;
+  void onExit() override;
   void keyBackClicked() override;
   /// Opens the level map.
   void replaceScene();

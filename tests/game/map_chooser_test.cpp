@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using testing_support::ScreenTest;
 
 class MapChooserTest : public ScreenTest {
- protected:
+ public:
+  using ScreenTest::director;
+  using ScreenTest::step;
+  using ScreenTest::store;
+  using ScreenTest::tapOn;
+
   MapChooseScene* openChooser() {
     show(MapChooseScene::scene());
     return runningLayer<MapChooseScene>();
@@ -96,6 +103,36 @@ TEST_F(MapChooserTest, TapsOnTheLockedPartOrBesideThePartsDoNothing) {
   director().dispatchBackKey();
   frame();
   EXPECT_EQ(runningScreen(), "MainMenu");
+}
+
+TEST_F(MapChooserTest, AGuardLeftByAnEarlierChooserNeverLocksTheNextOne) {
+  const struct {
+    const char* how;
+    std::function<void(MapChooserTest&)> leaveAGuardBehind;
+  } cases[] = {
+      {"the back key during the clouds",
+       [](MapChooserTest& t) {
+         MapChooseScene* chooser = t.openChooser();
+         t.tapOn(t.part(chooser, MapChooseScene::kFirstPartTag));
+         t.step(0.5f);
+         t.director().dispatchBackKey();
+         t.step(1.0f);
+         EXPECT_EQ(testing_support::runningScreen(), "MainMenu");
+       }},
+      {"a run that ended during the clouds", [](MapChooserTest& t) { t.store().setBoolForKey("hastouch", true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    director().reset();
+    store().setIntegerForKey("start_level", 7);
+    c.leaveAGuardBehind(*this);
+    director().reset();
+    MapChooseScene* chooser = openChooser();
+    tapOn(part(chooser, MapChooseScene::kFirstPartTag));
+    EXPECT_EQ(store().getIntegerForKey("start_level"), 1);
+    step(1.2f);
+    EXPECT_EQ(runningScreen(), "MapScene");
+  }
 }
 
 }  // namespace
