@@ -15,8 +15,10 @@
 #include "RetryLayer.h"
 #include "ScreenKit.h"
 #include "SettingLayer.h"
+#include "StoreKeys.h"
 #include "TopTenLayer.h"
 #include "engine/base/Log.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +67,57 @@ const std::array<OverlayEntry, 3> kOverlays{{
     {Overlay::kPause, "PauseLayer", []() -> engine::Layer* { return PauseLayer::create(); }},
     {Overlay::kLevelFailed, "RetryLayer", []() -> engine::Layer* { return RetryLayer::create(); }},
 }};
+
+constexpr int kLevelMode = 1;
+constexpr int kTimedMode = 2;
+constexpr int kMovesMode = 3;
+constexpr int kLevelsPerMapPart = 60;
+constexpr int kFirstPartPicture = 1;
+constexpr int kSecondPartPicture = 7;
+
+int mapPartHolding(int level) { return level > kLevelsPerMapPart ? kSecondPartPicture : kFirstPartPicture; }
+
+/// What the menu, the chooser, the map, the start dialog or the lobby store on
+/// the normal way to `screen`.
+void storeTheWayTo(Screen screen) {
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  const int storedMode = store.getIntegerForKey(keys::kMode);
+  switch (screen) {
+    case Screen::kMapChooser:
+    case Screen::kLevelWon:
+    case Screen::kContinueOffer:
+      store.setIntegerForKey(keys::kMode, kLevelMode);
+      break;
+    case Screen::kMap: {
+      // The chooser's tap: the open part that holds the highest unlocked level.
+      const bool secondOpen = store.getBoolForKey(keys::kUnlockMap);
+      const int level = store.getIntegerForKey(keys::kLevel);
+      store.setIntegerForKey(keys::kMode, kLevelMode);
+      store.setIntegerForKey(keys::kStartLevel, secondOpen ? mapPartHolding(level) : kFirstPartPicture);
+      store.setBoolForKey(keys::kNoMove, true);
+      break;
+    }
+    case Screen::kLevel:
+      store.setIntegerForKey(keys::kMode, kLevelMode);
+      store.setIntegerForKey(keys::kStartLevel, mapPartHolding(store.getIntegerForKey(keys::kCurrentLevel)));
+      kit::clearBoosterChoices();
+      break;
+    case Screen::kLobby:
+    case Screen::kScoreResult:
+      // The score mode played last, else the timed one.
+      if (storedMode != kTimedMode && storedMode != kMovesMode) store.setIntegerForKey(keys::kMode, kTimedMode);
+      break;
+    case Screen::kTimedGame:
+    case Screen::kMovesGame:
+      store.setIntegerForKey(keys::kMode, screen == Screen::kTimedGame ? kTimedMode : kMovesMode);
+      kit::clearBoosterChoices();
+      break;
+    case Screen::kMainMenu:
+    case Screen::kSettings:
+    case Screen::kHelp:
+      break;
+  }
+}
 
 const ScreenEntry& entryOf(Screen screen) {
   for (const ScreenEntry& entry : kScreens) {
@@ -142,6 +195,12 @@ bool ScreenFlow::leaveAllFor(Screen screen) {
   if (!next) return false;
   engine::Director::shared().replaceAllScenes(next);
   return true;
+}
+
+bool ScreenFlow::openDirectly(Screen screen) {
+  if (isLeaving()) return false;
+  storeTheWayTo(screen);
+  return replaceWith(screen);
 }
 
 std::optional<Screen> ScreenFlow::screenNamed(std::string_view name) {

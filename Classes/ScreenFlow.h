@@ -69,6 +69,13 @@ class ScreenFlow {
   /// False (and nothing changes) when the screen cannot be built.
   static bool leaveAllFor(Screen screen);
 
+  /// Opens `screen` in place of the running scene the way the QA shortcuts
+  /// (`--screen`, `--level`) do: first the hand-over keys that the screens on
+  /// the normal way to it store (the mode the menu stores, the map part the
+  /// chooser picks, no booster chosen before a game), so that the screen does
+  /// what it does after the normal path. False when it cannot be opened.
+  static bool openDirectly(Screen screen);
+
   /// The screen or overlay whose class is `name` ("MapScene", "PauseLayer").
   static std::optional<Screen> screenNamed(std::string_view name);
   static std::optional<Overlay> overlayNamed(std::string_view name);

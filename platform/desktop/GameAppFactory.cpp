@@ -1,12 +1,10 @@
 #ifdef SNOUTDASH_HAS_GAME
 
 #include "GameApplication.h"
-#include "GameMode1.h"
 #include "LevelFile.h"
 #include "ScreenFlow.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
-#include "engine/runtime/Director.h"
 #include "platform/desktop/AppFactory.h"
 
 #include <memory>
@@ -30,12 +28,8 @@ class QaGameApplication : public GameApplication {
  private:
   void openLevel(int level) {
     engine::KeyValueStore::shared().setIntegerForKey("current_level", level);
-    engine::Scene* scene = GameMode1::scene();
-    if (!scene) {
+    if (!ScreenFlow::openDirectly(Screen::kLevel))
       engine::logProblem("--level " + std::to_string(level) + ": the level cannot be played");
-      return;
-    }
-    engine::Director::shared().replaceScene(scene);
   }
 
   void openScreen(const std::string& name) {
@@ -44,7 +38,7 @@ class QaGameApplication : public GameApplication {
       engine::logProblem("--screen " + name + ": no such screen");
       return;
     }
-    if (!ScreenFlow::replaceWith(*screen)) engine::logProblem("--screen " + name + ": this screen cannot be opened");
+    if (!ScreenFlow::openDirectly(*screen)) engine::logProblem("--screen " + name + ": this screen cannot be opened");
   }
 
   desktop::Options options_;
