@@ -43,6 +43,7 @@ bool HelpLayer::init() {
   cache.addSpriteFramesWithFile("AnimtNode.plist");
   cache.addSpriteFramesWithFile("AnimtNode1.plist");
   addPanel();
+  showNextOrFinish();
   load();
   return true;
 }
@@ -64,9 +65,13 @@ void HelpLayer::addPanel() {
   addChild(panel, 0, kPanelTag);
   engine::Size size = panel->getContentSize();
 
+  const engine::Vec2 nextAt{size.width / 2, size.height * kNextHeightShare};
   kit::menuMaker(
-      panel, "next1.png", "next2.png", [this] { nextPressed(); }, {size.width / 2, size.height * kNextHeightShare}, 0,
-      kit::kModalButtonPriority, kit::kNoTag, kit::Acts::kOnEveryPress);
+      panel, "next1.png", "next2.png", [this] { nextPressed(); }, nextAt, 0, kit::kModalButtonPriority, kNextMenuTag,
+      kit::Acts::kOnEveryPress);
+  kit::menuMaker(
+      panel, "finish1.png", "finish2.png", [this] { finishPressed(); }, nextAt, 0, kit::kModalButtonPriority,
+      kFinishMenuTag);
   engine::Menu* backMenu = kit::menuMaker(panel, "back1.png", "back2.png", [this] { back(); },
                                           {size.width - kBackInsetX, size.height - kBackInsetY});
   kit::itemOf(backMenu)->setScale(kBackScale);
@@ -90,8 +95,29 @@ void HelpLayer::keyBackClicked() { back(); }
 
 void HelpLayer::back() { ScreenFlow::pop(); }
 
+void HelpLayer::finishPressed() {
+  if (modeAfterwards_ != 0) {
+    ScreenFlow::enterMode(modeAfterwards_);
+  } else {
+    back();
+  }
+}
+
+void HelpLayer::showNextOrFinish() {
+  engine::Node* panel = getChildByTag(kPanelTag);
+  if (!panel) return;
+  const bool lastPage = page_ == kPages - 1;
+  if (engine::Node* next = panel->getChildByTag(kNextMenuTag)) next->setVisible(!lastPage);
+  if (engine::Node* finish = panel->getChildByTag(kFinishMenuTag)) finish->setVisible(lastPage);
+}
+
 void HelpLayer::nextPressed() {
-  page_ = (page_ + 1) % kPages;
+  if (page_ == kPages - 1) {
+    finishPressed();
+    return;
+  }
+  ++page_;
+  showNextOrFinish();
   engine::Node* panel = getChildByTag(kPanelTag);
   if (auto* caption = dynamic_cast<engine::Sprite*>(panel ? panel->getChildByTag(kCaptionTag) : nullptr)) {
     caption->setDisplayFrameWithName(captionOf(page_));

@@ -7,11 +7,13 @@ namespace engine {
 class Scene;
 }
 
-/// The tutorial: seven pages in a cycle, always pushed over the screen that
-/// opens it (the main menu, the settings, the pause screen) and popped again by
-/// its back button or the back key. Pages 1 to 4 run a demonstration on a 4 × 4
+/// The tutorial: seven pages, always pushed over the screen that opens it (the
+/// main menu, the settings, the pause screen) and popped again by its back
+/// button or the back key. Pages 1 to 4 run a demonstration on a 4 × 4
 /// miniature board without end, pages 5 and 6 show the boosters and the
-/// targets, page 7 opens the maker's video channels through the host.
+/// targets, page 7 opens the maker's video channels through the host. On page
+/// 7 the next button gives way to a finish button: it enters the game mode
+/// the tutorial was opened for, or else returns to the screen beneath.
 class HelpLayer : public engine::Layer {
  public:
   // Children by tag.
@@ -19,6 +21,8 @@ class HelpLayer : public engine::Layer {
   static constexpr int kCaptionTag = 200;
   static constexpr int kPageTag = 300;
   static constexpr int kAreaTag = 801;
+  static constexpr int kNextMenuTag = 151;
+  static constexpr int kFinishMenuTag = 152;
   static constexpr int kPages = 7;
 
   /// A scene holding a new tutorial; null when it cannot be built.
@@ -32,9 +36,14 @@ class HelpLayer : public engine::Layer {
 
   /// Pops the tutorial.
   void back();
-  /// The next page, after page 7 page 1 again.
+  /// The next page; on page 7 the tutorial finishes instead.
   void nextPressed();
+  /// The end of the last page: into the mode the tutorial leads to, else back.
+  void finishPressed();
   int getPage() const { return page_; }
+  /// The first press of a mode button opened the tutorial: it finishes into that
+  /// game mode (1 levels, 2 timed, 3 moves). 0, as built, returns to the screen beneath.
+  void setModeAfterwards(int mode) { modeAfterwards_ = mode; }
 
   /// The demonstrations of pages 1 to 4.
   void load();
@@ -50,7 +59,10 @@ class HelpLayer : public engine::Layer {
   void addPanel();
   void showPicture(const char* stem);
   void showLinks();
+  /// The next button on pages 1 to 6, the finish button in its place on page 7.
+  void showNextOrFinish();
 
   int page_ = 0;
+  int modeAfterwards_ = 0;
   DemoPlayer player_;
 };

@@ -132,31 +132,20 @@ void MainMenu::keyBackClicked() {
 
 void MainMenu::setttingPressed() { ScreenFlow::replaceWith(Screen::kSettings); }
 
-bool MainMenu::showTutorialFirst() {
+void MainMenu::goMode(int mode) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  if (!store.getBoolForKey(keys::kFirst)) return false;
+  if (!store.getBoolForKey(keys::kFirst)) {
+    ScreenFlow::enterMode(mode);
+    return;
+  }
+  // The first press after installation shows the tutorial; its last page leads on into the mode chosen.
   store.setBoolForKey(keys::kFirst, false);
-  ScreenFlow::push(Screen::kHelp);
-  return true;
+  ScreenFlow::pushTutorialLeadingTo(mode);
 }
 
-void MainMenu::goMode1() {
-  if (showTutorialFirst()) return;
-  engine::KeyValueStore::shared().setIntegerForKey(keys::kMode, 1);
-  ScreenFlow::replaceWith(Screen::kMapChooser);
-}
-
-void MainMenu::goMode2() {
-  if (showTutorialFirst()) return;
-  engine::KeyValueStore::shared().setIntegerForKey(keys::kMode, 2);
-  ScreenFlow::replaceWith(Screen::kLobby);
-}
-
-void MainMenu::goMode3() {
-  if (showTutorialFirst()) return;
-  engine::KeyValueStore::shared().setIntegerForKey(keys::kMode, 3);
-  ScreenFlow::replaceWith(Screen::kLobby);
-}
+void MainMenu::goMode1() { goMode(1); }
+void MainMenu::goMode2() { goMode(2); }
+void MainMenu::goMode3() { goMode(3); }
 
 void MainMenu::replaceSignInButton(const char* picture, void (MainMenu::*pressed)()) {
   removeChildByTag(kSignInTag, true);

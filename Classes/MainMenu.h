@@ -48,8 +48,8 @@ class MainMenu : public engine::Layer, public SignInDisplay {
   MainMenu() = default;
   void addMenus();
   void addClouds(float titleY);
-  /// The first press of any mode button shows the tutorial instead; true when it did.
-  bool showTutorialFirst();
+  /// The mode buttons: the mode, or on the first press the tutorial before it.
+  void goMode(int mode);
   void replaceSignInButton(const char* picture, void (MainMenu::*pressed)());
 
   float cloudSpeeds_[kCloudCount] = {};

@@ -197,6 +197,26 @@ bool ScreenFlow::leaveAllFor(Screen screen) {
   return true;
 }
 
+bool ScreenFlow::enterMode(int mode) {
+  if (mode != kLevelMode && mode != kTimedMode && mode != kMovesMode) {
+    engine::logProblem("there is no game mode " + std::to_string(mode));
+    return false;
+  }
+  if (isLeaving()) return false;
+  engine::KeyValueStore::shared().setIntegerForKey(keys::kMode, mode);
+  return leaveAllFor(mode == kLevelMode ? Screen::kMapChooser : Screen::kLobby);
+}
+
+bool ScreenFlow::pushTutorialLeadingTo(int mode) {
+  if (isLeaving()) return false;
+  engine::Scene* tutorial = build(Screen::kHelp);
+  auto* layer = tutorial ? dynamic_cast<HelpLayer*>(tutorial->mainLayer()) : nullptr;
+  if (!layer) return false;
+  layer->setModeAfterwards(mode);
+  engine::Director::shared().pushScene(tutorial);
+  return true;
+}
+
 bool ScreenFlow::openDirectly(Screen screen) {
   if (isLeaving()) return false;
   storeTheWayTo(screen);

@@ -69,6 +69,15 @@ class ScreenFlow {
   /// False (and nothing changes) when the screen cannot be built.
   static bool leaveAllFor(Screen screen);
 
+  /// Enters game mode `mode` (1 levels, 2 timed, 3 moves) as the main menu's
+  /// mode buttons do: stores "mode" and leaves every screen for the mode's
+  /// first one, the map chooser or the lobby. False for any other number, or
+  /// when the screen cannot be opened now.
+  static bool enterMode(int mode);
+  /// Pushes the tutorial, whose last page then enters game mode `mode`
+  /// (`enterMode`) instead of returning to the screen beneath.
+  static bool pushTutorialLeadingTo(int mode);
+
   /// Opens `screen` in place of the running scene the way the QA shortcuts
   /// (`--screen`, `--level`) do: first the hand-over keys that the screens on
   /// the normal way to it store (the mode the menu stores, the map part the

@@ -1,5 +1,6 @@
 // The tutorial driven over the control protocol: opened, paged through all
-// seven pages with a screenshot of each, and left again.
+// seven pages with a screenshot of each, and finished: into the mode whose
+// button opened it, or back where it was opened.
 
 #include "ControlClient.h"
 
@@ -18,6 +19,8 @@ using nlohmann::json;
 constexpr int kPages = 7;
 constexpr int kPanelTag = 150;
 constexpr int kCaptionTag = 200;
+constexpr int kNextMenuTag = 151;
+constexpr int kFinishMenuTag = 152;
 constexpr float kDesignWidth = 320;
 // The default device frame is 720 pixels wide: window pixels per design point.
 constexpr float kPixelsPerPoint = 720 / kDesignWidth;
@@ -59,13 +62,6 @@ class TutorialTest : public ::testing::Test {
     ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
   }
 
-  /// The back key, a frame for the scenes to swap, and the tree then.
-  json pressBack(e2e::ControlClient& game) {
-    EXPECT_EQ(game.ask({{"op", "key"}, {"key", "back"}})["ok"], true);
-    EXPECT_EQ(game.ask({{"op", "step"}, {"seconds", 0.1}})["ok"], true);
-    return tree(game);
-  }
-
   /// The caption frame the tutorial shows, or "" when no tutorial is on top.
   std::string caption(e2e::ControlClient& game) {
     json answer = tree(game);
@@ -81,8 +77,9 @@ class TutorialTest : public ::testing::Test {
     }
   }
 
-  /// Presses next seven times, with a screenshot of every page, and ends on page 1 again.
-  void pageThroughEveryPage(e2e::ControlClient& game) {
+  /// Presses next six times, with a screenshot of every page, then the finish
+  /// button that takes next's place on page 7.
+  void pageThroughEveryPageAndFinish(e2e::ControlClient& game) {
     json answer = tree(game);
     const json* panel = withTag(answer["root"], kPanelTag);
     ASSERT_NE(panel, nullptr) << "no tutorial panel";
@@ -99,15 +96,23 @@ class TutorialTest : public ::testing::Test {
       std::filesystem::path shot = scratch_.path() / ("page" + std::to_string(page) + ".png");
       ASSERT_EQ(game.ask({{"op", "screenshot"}, {"path", shot.string()}})["ok"], true) << game.lastAnswer();
       EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+      if (page == kPages) {
+        json last = tree(game);
+        EXPECT_FALSE(withTag(last["root"], kNextMenuTag)->value("visible", true));
+        EXPECT_TRUE(withTag(last["root"], kFinishMenuTag)->value("visible", false));
+        // Finishing may end a session that has nothing under the tutorial: no answer is owed then.
+        game.ask({{"op", "tap"}, {"x", nextX}, {"y", nextY}});
+        game.ask({{"op", "step"}, {"seconds", 0.1}});
+        break;
+      }
       tap(game, nextX, nextY);
     }
-    EXPECT_EQ(caption(game), "bangzhu1.png");
   }
 
   e2e::TempDir data_, scratch_;
 };
 
-TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsToTheMenu) {
+TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialThatLeadsIntoTheMode) {
   auto game = start("MainMenu");
   ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
   json menu = tree(*game);
@@ -122,28 +127,26 @@ TEST_F(TutorialTest, AFreshInstallsFirstModePressOpensTheTutorialAndBackReturnsT
   ASSERT_EQ(opened["scene"], "HelpLayer");
   EXPECT_EQ(opened["depth"], 2);
   EXPECT_EQ(game->ask({{"op", "store"}, {"get", "first"}, {"type", "bool"}})["value"], false);
-  pageThroughEveryPage(*game);
-  json back = pressBack(*game);
-  EXPECT_EQ(back["scene"], "MainMenu");
-  EXPECT_EQ(back["depth"], 1);
-  EXPECT_EQ(game->ask({{"op", "store"}, {"get", "mode"}, {"type", "int"}})["value"], 0) << "the mode is not entered";
+  pageThroughEveryPageAndFinish(*game);
+  json chosen = tree(*game);
+  EXPECT_EQ(chosen["scene"], "MapChooseScene") << "the mode whose button was pressed";
+  EXPECT_EQ(chosen["depth"], 1);
+  EXPECT_EQ(game->ask({{"op", "store"}, {"get", "mode"}, {"type", "int"}})["value"], 1);
   expectNoProblemLogged(*game);
 }
 
-TEST_F(TutorialTest, TheTutorialOpenedAlonePagesThroughAndBackLeavesTheGame) {
+TEST_F(TutorialTest, TheTutorialOpenedAlonePagesThroughAndFinishingLeavesTheGame) {
   auto game = start("HelpLayer");
   ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
   json opened = tree(*game);
   ASSERT_EQ(opened["scene"], "HelpLayer");
-  pageThroughEveryPage(*game);
-  // Nothing lies under a tutorial opened on its own: popping it ends the session cleanly.
-  ASSERT_EQ(game->ask({{"op", "key"}, {"key", "back"}})["ok"], true);
-  game->ask({{"op", "step"}, {"seconds", 0.1}});
+  // Nothing lies under a tutorial opened on its own: finishing it ends the session cleanly.
+  pageThroughEveryPageAndFinish(*game);
   game->closeInput();
   EXPECT_EQ(game->exitStatus(), std::optional<int>(0));
 }
 
-TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndBackReturnsToThem) {
+TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndFinishingReturnsToThem) {
   auto game = start("SettingLayer");
   ASSERT_EQ(game->ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
   json settings = tree(*game);
@@ -154,8 +157,8 @@ TEST_F(TutorialTest, TheSettingsOpenTheTutorialAndBackReturnsToThem) {
   json opened = tree(*game);
   ASSERT_EQ(opened["scene"], "HelpLayer");
   EXPECT_EQ(opened["depth"], 2);
-  pageThroughEveryPage(*game);
-  json back = pressBack(*game);
+  pageThroughEveryPageAndFinish(*game);
+  json back = tree(*game);
   EXPECT_EQ(back["scene"], "SettingLayer");
   EXPECT_EQ(back["depth"], 1);
   expectNoProblemLogged(*game);

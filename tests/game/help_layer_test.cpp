@@ -3,7 +3,9 @@
 
 #include "DemoPlayer.h"
 #include "GameConfig.h"
+#include "GameMode1.h"
 #include "HelpLayer.h"
+#include "ScreenFlow.h"
 #include "engine/runtime/Device.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -12,12 +14,42 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 class HelpLayerTest : public testing_support::ScreenTest {
+ public:
+  using ScreenTest::frame;
+  using ScreenTest::runningLayer;
+  using ScreenTest::show;
+  using ScreenTest::store;
+
+  /// The first press of a mode button on a fresh install's main menu.
+  void firstPressOf(const std::string& modeButton) {
+    store().setBoolForKey("first", true);
+    show(ScreenFlow::build(Screen::kMainMenu));
+    for (engine::Node* node : findAll(director().getRunningScene(), [&](engine::Node* n) {
+           auto* item = dynamic_cast<engine::MenuItemSprite*>(n);
+           auto* face = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
+           return face && face->getDisplayName() == modeButton;
+         })) {
+      tapOn(node);
+    }
+    frame();
+    ASSERT_EQ(runningScreen(), "HelpLayer");
+  }
+  engine::Node* nextButton() const {
+    return help_->getChildByTag(HelpLayer::kPanelTag)->getChildByTag(HelpLayer::kNextMenuTag);
+  }
+  engine::Menu* finishButton() const {
+    return dynamic_cast<engine::Menu*>(
+        help_->getChildByTag(HelpLayer::kPanelTag)->getChildByTag(HelpLayer::kFinishMenuTag));
+  }
+  static engine::Node* itemOf(engine::Menu* menu) { return menu ? menu->getChildren().front() : nullptr; }
+
  protected:
   void TearDown() override {
     director().reset();
@@ -50,15 +82,18 @@ class HelpLayerTest : public testing_support::ScreenTest {
   HelpLayer* help_ = nullptr;
 };
 
-TEST_F(HelpLayerTest, SevenPressesGoRoundThePagesBackToTheFirstDemonstration) {
+TEST_F(HelpLayerTest, SixPressesShowEveryPageAndOnTheLastNextGivesWayToFinish) {
   open();
   EXPECT_EQ(caption(), "bangzhu1.png");
   ASSERT_NE(batch(), nullptr);
-  EXPECT_NE(batch()->getChildByTag(1000), nullptr) << "demonstration 1 runs on page 1";
+  engine::Node* red = batch()->getChildByTag(1000);
+  ASSERT_NE(red, nullptr) << "demonstration 1 runs on page 1";
+  engine::Vec2 before = red->getPosition();
+  step(2.0f);
+  EXPECT_NEAR(red->getPositionX(), before.x - 48, 0.5f);
   const char* pictures[] = {nullptr, nullptr, nullptr, nullptr, "daoju_en.png", "mubiao_en.png", nullptr};
-  for (int press = 1; press <= HelpLayer::kPages; ++press) {
+  for (int page = 1; page < HelpLayer::kPages; ++page) {
     help_->nextPressed();
-    int page = press % HelpLayer::kPages;
     SCOPED_TRACE("page " + std::to_string(page + 1));
     EXPECT_EQ(help_->getPage(), page);
     EXPECT_EQ(caption(), "bangzhu" + std::to_string(page + 1) + ".png");
@@ -69,15 +104,62 @@ TEST_F(HelpLayerTest, SevenPressesGoRoundThePagesBackToTheFirstDemonstration) {
     }
     bool demonstrates = page < 4;
     EXPECT_EQ(batch() != nullptr, demonstrates);
+    const bool last = page == HelpLayer::kPages - 1;
+    EXPECT_EQ(nextButton()->isVisible(), !last);
+    EXPECT_EQ(finishButton()->isVisible(), last);
   }
-  // Page 1 again, and its demonstration plays its round once more.
-  EXPECT_EQ(help_->getChildByTag(HelpLayer::kPageTag), nullptr);
-  engine::Node* red = batch()->getChildByTag(1000);
-  ASSERT_NE(red, nullptr);
-  engine::Vec2 before = red->getPosition();
-  step(2.0f);
-  EXPECT_NEAR(red->getPositionX(), before.x - 48, 0.5f);
+  EXPECT_EQ(showing(finishButton(), "finish1.png").size(), 1u);
   EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+TEST_F(HelpLayerTest, FinishingEntersTheModeChosenOrReturnsWhereTheTutorialWasOpened) {
+  const struct {
+    const char* from;
+    std::function<void(HelpLayerTest&)> open;
+    const char* after;
+    size_t depth;
+    int mode;
+  } cases[] = {
+      {"the first press of levels", [](HelpLayerTest& t) { t.firstPressOf("mode1.png"); }, "MapChooseScene", 1, 1},
+      {"the first press of timed", [](HelpLayerTest& t) { t.firstPressOf("mode2.png"); }, "TopTenLayer", 1, 2},
+      {"the first press of moves", [](HelpLayerTest& t) { t.firstPressOf("mode3.png"); }, "TopTenLayer", 1, 3},
+      {"the settings",
+       [](HelpLayerTest& t) {
+         t.show(ScreenFlow::build(Screen::kSettings));
+         ScreenFlow::push(Screen::kHelp);
+         t.frame();
+       },
+       "SettingLayer", 1, 0},
+      {"the pause screen",
+       [](HelpLayerTest& t) {
+         t.store().setIntegerForKey("mode", 1);
+         t.show(ScreenFlow::build(Screen::kLevel));
+         t.runningLayer<GameMode1>()->gamePause();
+         ScreenFlow::push(Screen::kHelp);
+         t.frame();
+       },
+       "GameMode1", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    director().reset();
+    store().setIntegerForKey("mode", 0);
+    c.open(*this);
+    help_ = runningLayer<HelpLayer>();
+    ASSERT_NE(help_, nullptr);
+    for (int press = 1; press < HelpLayer::kPages; ++press) help_->nextPressed();
+    step(1.0f);  // the player reads the last page
+    engine::Node* finish = itemOf(finishButton());
+    engine::Vec2 at = finish->convertToWorldSpace(finish->getAnchorPointInPoints());
+    tap(at.x, at.y);
+    frame();
+    EXPECT_EQ(runningScreen(), c.after);
+    EXPECT_EQ(director().sceneStackDepth(), c.depth);
+    EXPECT_EQ(store().getIntegerForKey("mode"), c.mode);
+  }
+  // Back on the pause screen, the game stands still under it.
+  EXPECT_NE(runningLayer<GameMode1>()->getChildByTag(GameMode1::kPauseTag), nullptr);
+  EXPECT_TRUE(director().isPaused());
 }
 
 TEST_F(HelpLayerTest, NextInTheMiddleOfARoundLeavesNothingOfTheOldDemonstration) {
@@ -109,7 +191,7 @@ TEST_F(HelpLayerTest, APageLeftOpenGathersNothingRoundAfterRound) {
   }
 }
 
-TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannelsAndPageOneTakesTheButtonsAway) {
+TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannels) {
   open();
   for (int press = 0; press < 6; ++press) help_->nextPressed();
   auto* links = help_->getChildByTag(HelpLayer::kPageTag);
@@ -122,9 +204,6 @@ TEST_F(HelpLayerTest, TheLastPageOpensTheVideoChannelsAndPageOneTakesTheButtonsA
   tap(win.width / 2 + 50, win.height / 2);
   EXPECT_EQ(linksOpened(),
             (std::vector<std::string>{GameConfig::shared().youtubeLink, GameConfig::shared().youkuLink}));
-  help_->nextPressed();
-  EXPECT_EQ(help_->getChildByTag(HelpLayer::kPageTag), nullptr);
-  EXPECT_EQ(caption(), "bangzhu1.png");
 }
 
 TEST_F(HelpLayerTest, AnotherLanguageShowsTheChinesePictures) {

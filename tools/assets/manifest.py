@@ -191,6 +191,9 @@ pic("help1.png", "button", 80, 80, colour="blue", icon="question", shape="circle
 pic("help2.png", "button", 80, 80, colour="blue", icon="question", shape="circle", pressed=True)
 pic("next1.png", "button", 160, 72, colour="green", icon="next")
 pic("next2.png", "button", 160, 72, colour="green", icon="next", pressed=True)
+# In the next button's place on the tutorial's last page: the tutorial ends here.
+for n, pressed in ((1, False), (2, True)):
+    lang_pic(f"finish{n}.png", "button", 200, 72, "Done", "完成", colour="green", icon="check", pressed=pressed)
 
 lang_pic("best_scoretip.png", "title", 240, 72, "Best score", "最高分", style="gold")
 lang_pic("zuigaolianji.png", "title", 240, 72, "Top combo", "最高连击", style="red")
@@ -355,7 +358,7 @@ lang_sheets("Enter", ["play1_{x}.png", "play2_{x}.png", "paihangbangdiban_{x}.pn
 sheet("AboutNode.plist", [f"{s}{n}.png" for s in ("youku", "youtube", "facebook", "twitter", "xinlangweibo")
                           for n in (1, 2)] + ["back_1.png", "back_2.png"])
 lang_sheets("HelpNode", [f"bangzhu{i}.png" for i in range(1, 8)] + ["daoju_{x}.png", "mubiao_{x}.png",
-                                                                    "finger.png"])
+                                                                    "finger.png", "finish1.png", "finish2.png"])
 
 FILES = sorted(name for name in DRAWINGS if "@" not in name)
 
