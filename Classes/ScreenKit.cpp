@@ -71,6 +71,21 @@ std::string percentText(double percent) {
   return text;
 }
 
+/// `action` as a button of kind `acts` runs it (see `Acts`).
+std::function<void()> actingAs(Acts acts, std::function<void()> action) {
+  if (!action) return [] {};
+  if (acts == Acts::kOnEveryPress) return action;
+  return [action] {
+    // Every touch of a frame reaches the screen before its change is made:
+    // a press after the one that left would pay, count or send again for a
+    // screen that is already going.
+    engine::Director& director = engine::Director::shared();
+    if (director.hasPendingSceneChange()) return;
+    action();
+    director.touchDispatcher().holdNewTouchesUntil(director.totalTime() + kPressBurstSeconds);
+  };
+}
+
 }  // namespace
 
 // --- Language and screen shape ---------------------------------------------
@@ -120,20 +135,6 @@ engine::Sprite* addBackground(engine::Node* parent, const std::string& picture, 
   }
   parent->addChild(background, z);
   return background;
-}
-
-std::function<void()> actingAs(Acts acts, std::function<void()> action) {
-  if (!action) return [] {};
-  if (acts == Acts::kOnEveryPress) return action;
-  return [action] {
-    // Every touch of a frame reaches the screen before its change is made:
-    // a press after the one that left would pay, count or send again for a
-    // screen that is already going.
-    engine::Director& director = engine::Director::shared();
-    if (director.hasPendingSceneChange()) return;
-    action();
-    director.touchDispatcher().holdNewTouchesUntil(director.totalTime() + kPressBurstSeconds);
-  };
 }
 
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,

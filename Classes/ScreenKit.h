@@ -86,9 +86,6 @@ enum class Acts {
 /// reads a new screen and aims at it.
 inline constexpr double kPressBurstSeconds = 0.3;
 
-/// `action` as a button of kind `acts` runs it (see `Acts`).
-std::function<void()> actingAs(Acts acts, std::function<void()> action);
-
 /// The two-frame button: `normal` shown at rest, `pressed` while a finger is
 /// on it (each found as `sprite` finds it, so a sheet frame or a loose picture
 /// file alike); `action` runs when a touch ends on it, as often as `acts` lets it.

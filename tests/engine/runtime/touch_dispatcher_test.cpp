@@ -210,6 +210,33 @@ TEST_F(TouchDispatcherTest, UnknownTouchesCancelledTouchesAndDisabledDispatchAre
   dispatcher().setDispatchEvents(true);
 }
 
+TEST_F(TouchDispatcherTest, AHoldDropsTouchesThatBeginBeforeItsEndAndLetsThoseDownGoOn) {
+  targeted("only", 0);
+  touch(TouchPhase::Began, 1, 1, 1);  // down before the hold
+  dispatcher().holdNewTouchesUntil(director().totalTime() + 0.1);
+  dispatcher().holdNewTouchesUntil(director().totalTime());  // a shorter hold does not shorten it
+  touch(TouchPhase::Began, 1, 1, 2);
+  touch(TouchPhase::Ended, 1, 1, 2);
+  touch(TouchPhase::Ended, 1, 1, 1);
+  EXPECT_EQ(take(), (Journal{"only:began", "only:ended"}));
+
+  step(0.05f);
+  touch(TouchPhase::Began, 1, 1, 3);
+  touch(TouchPhase::Ended, 1, 1, 3);
+  EXPECT_TRUE(take().empty()) << "still held";
+
+  step(0.1f);
+  touch(TouchPhase::Began, 1, 1, 3);
+  touch(TouchPhase::Ended, 1, 1, 3);
+  EXPECT_EQ(take(), (Journal{"only:began", "only:ended"}));
+
+  dispatcher().holdNewTouchesUntil(director().totalTime() + 10);
+  dispatcher().reset();
+  targeted("after reset", 0);
+  touch(TouchPhase::Began, 1, 1);
+  EXPECT_EQ(take(), (Journal{"after reset:began"}));
+}
+
 TEST_F(TouchDispatcherTest, TouchKnowsWhereItStartedAndWhereItWasLast) {
   struct Seen {
     engine::Vec2 location, previous, start, delta;
