@@ -124,9 +124,9 @@ TEST_F(MapChooserTest, AGuardLeftByAnEarlierChooserNeverLocksTheNextOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     director().reset();
-    store().setIntegerForKey("start_level", 7);
     c.leaveAGuardBehind(*this);
     director().reset();
+    store().setIntegerForKey("start_level", 7);
     MapChooseScene* chooser = openChooser();
     tapOn(part(chooser, MapChooseScene::kFirstPartTag));
     EXPECT_EQ(store().getIntegerForKey("start_level"), 1);
