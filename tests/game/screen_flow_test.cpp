@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,76 @@ TEST_F(ScreenFlowTest, TheNextFrameMayLeaveAgain) {
   EXPECT_TRUE(ScreenFlow::pop());
   frame();
   EXPECT_EQ(runningClass(), "GameMode1");
+}
+
+TEST_F(ScreenFlowTest, AScreenOpenedDirectlyFindsWhatTheWayThereStores) {
+  const struct {
+    const char* label;
+    Screen screen;
+    std::vector<std::pair<const char*, int>> before;  // ints; booleans as 0 and 1
+    std::vector<std::pair<const char*, int>> after;
+  } cases[] = {
+      {"the map, second part open",
+       Screen::kMap,
+       {{"level", 75}, {"unlock_map", 1}, {"mode", 3}},
+       {{"mode", 1}, {"start_level", 7}}},
+      {"the map, second part closed",
+       Screen::kMap,
+       {{"level", 75}, {"unlock_map", 0}, {"start_level", 7}},
+       {{"mode", 1}, {"start_level", 1}, {"no_move", 1}}},
+      {"a level of the second part",
+       Screen::kLevel,
+       {{"level", 75}, {"current_level", 70}, {"props1", 1}},
+       {{"mode", 1}, {"start_level", 7}, {"props1", 0}}},
+      {"the chooser", Screen::kMapChooser, {{"mode", 2}}, {{"mode", 1}}},
+      {"the lobby after a moves game", Screen::kLobby, {{"mode", 3}}, {{"mode", 3}}},
+      {"the lobby after a level", Screen::kLobby, {{"mode", 1}}, {{"mode", 2}}},
+      {"a moves game", Screen::kMovesGame, {{"mode", 1}, {"props2", 1}}, {{"mode", 3}, {"props2", 0}}},
+      {"the settings", Screen::kSettings, {{"mode", 3}}, {{"mode", 3}}},
+  };
+  const std::string booleans[] = {"unlock_map", "no_move", "props1", "props2"};
+  auto isBool = [&](const std::string& key) {
+    return std::find(std::begin(booleans), std::end(booleans), key) != std::end(booleans);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    director().reset();
+    director().runWithScene(sceneWithButton([] {}));
+    for (const auto& [key, value] : c.before) {
+      if (isBool(key)) {
+        store().setBoolForKey(key, value != 0);
+      } else {
+        store().setIntegerForKey(key, value);
+      }
+    }
+    ASSERT_TRUE(ScreenFlow::openDirectly(c.screen));
+    frame();
+    EXPECT_EQ(runningClass(), ScreenFlow::nameOf(c.screen));
+    for (const auto& [key, value] : c.after) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(isBool(key) ? int(store().getBoolForKey(key)) : store().getIntegerForKey(key), value);
+    }
+  }
+}
+
+TEST_F(ScreenFlowTest, EnteringAModeStoresItAndOpensItsFirstScreen) {
+  const struct {
+    int mode;
+    const char* screen;
+  } cases[] = {{1, "MapChooseScene"}, {2, "TopTenLayer"}, {3, "TopTenLayer"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    director().reset();
+    director().runWithScene(sceneWithButton([] {}));
+    ASSERT_TRUE(ScreenFlow::enterMode(c.mode));
+    frame();
+    EXPECT_EQ(runningClass(), c.screen);
+    EXPECT_EQ(store().getIntegerForKey("mode"), c.mode);
+  }
+  problems_.clear();
+  EXPECT_FALSE(ScreenFlow::enterMode(4));
+  EXPECT_EQ(store().getIntegerForKey("mode"), 3);
+  EXPECT_EQ(problems_.size(), 1u);
 }
 
 }  // namespace
