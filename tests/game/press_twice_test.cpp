@@ -316,6 +316,13 @@ const Button kButtons[] = {
     // The tutorial over the settings.
     {"TutorialBack", [](T& t) { t.openTutorialOverSettings(); }, [](T& t) { return T::twice(t.button("back1.png")); },
      [](T& t) { t.expectScreen("SettingLayer", 1); }},
+    // The tutorial's finish on its last page returns once: the settings stay.
+    {"TutorialFinish",
+     [](T& t) {
+       t.openTutorialOverSettings();
+       for (int page = 1; page < HelpLayer::kPages; ++page) t.runningLayer<HelpLayer>()->nextPressed();
+     },
+     [](T& t) { return T::twice(t.button("finish1.png")); }, [](T& t) { t.expectScreen("SettingLayer", 1); }},
     // The map chooser: the first part, then the map 1.1 s later.
     {"ChooserFirstPart", [](T& t) { t.open(Screen::kMapChooser); }, [](T& t) { return T::twice(t.chooserPart(1001)); },
      [](T& t) {
@@ -365,6 +372,8 @@ const Button kButtons[] = {
      [](T& t) { EXPECT_FALSE(t.store().getBoolForKey("music")); }},
     {"LobbyBoosterChoice", [](T& t) { t.openLobby(2); }, [](T& t) { return T::twice(t.booster(2)); },
      [](T& t) { EXPECT_TRUE(t.store().getBoolForKey("props2")); }},
+    {"StartDialogBoosterChoice", [](T& t) { t.openStartDialog(); }, [](T& t) { return T::twice(t.booster(3)); },
+     [](T& t) { EXPECT_TRUE(t.store().getBoolForKey("props3")); }},
     {"TutorialNext", [](T& t) { t.openTutorialOverSettings(); }, [](T& t) { return T::twice(t.button("next1.png")); },
      [](T& t) {
        EXPECT_EQ(t.runningLayer<HelpLayer>()->getPage(), 3);
