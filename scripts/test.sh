@@ -10,8 +10,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${SNOUTDASH_JOBS:-$(nproc)}"
 
-# The stages, in order: each is a function that sets `passed` and `failed`
-# (tests, or targets for the fuzz stage) and returns non-zero when it failed.
+# The stages, in order. Stage NAME is run by the function stage_NAME, which sets
+# `passed` and `failed` (tests, or targets for the fuzz stage) and returns
+# non-zero when it failed; a new stage is one more function and one more name.
 stages=(normal sanitizer fuzz)
 
 # Builds in `dir` with the given CMake options and runs its tests.
