@@ -4,7 +4,8 @@
 #   plist_fuzz, store_fuzz, control_fuzz)
 # Each starts from the committed seeds in tests/fuzz/corpus/<name>/ and keeps what
 # it finds in build-fuzz/corpus/<name>/; a failing input is written to
-# build-fuzz/crash-* and the script ends with status 1.
+# build-fuzz/crash-* and the script ends with status 1. SNOUTDASH_JOBS sets the
+# parallel build jobs (default: the cores).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -15,7 +16,7 @@ if [ ${#targets[@]} -eq 0 ]; then targets=(plist_fuzz store_fuzz control_fuzz); 
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSNOUTDASH_FUZZ=ON -DSNOUTDASH_TESTS=OFF -DSNOUTDASH_BENCH=OFF -DSNOUTDASH_DESKTOP=OFF > /dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${SNOUTDASH_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 status=0
 for target in "${targets[@]}"; do

@@ -21,6 +21,8 @@ constexpr int kLoopForever = -1;
 constexpr int kPlayOnce = 0;
 constexpr int kAnyChannel = -1;
 constexpr int kAllChannels = -1;
+// A pause that did not hold is made again a millisecond later, a few times at most.
+constexpr int kPauseAttempts = 3;
 
 // Opens SDL audio and the mixer on `driver` (null: SDL's own choice).
 bool openDevice(const char* driver, int chunkSize) {
@@ -32,6 +34,29 @@ bool openDevice(const char* driver, int chunkSize) {
   }
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   return opened;
+}
+
+// True when a channel of `which` (or any channel, for kAllChannels) sounds unpaused.
+bool soundsUnpaused(int which) {
+  if (which != kAllChannels) return Mix_Playing(which) && !Mix_Paused(which);
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+    if (Mix_Playing(channel) && !Mix_Paused(channel)) return true;
+  }
+  return false;
+}
+
+// SDL_mixer marks a paused channel with the SDL_GetTicks() of the pause and
+// reads a mark of 0 as "not paused": a pause made while the millisecond clock
+// reads 0 (the first millisecond after SDL starts, or when the 32-bit clock
+// wraps) would be dropped and the effect would play on. Such a pause is made
+// again once the clock has moved on.
+void pauseChannels(int which) {
+  for (int attempt = 0; attempt < kPauseAttempts; ++attempt) {
+    Mix_Pause(which);
+    if (!soundsUnpaused(which)) return;
+    SDL_Delay(1);
+  }
+  engine::logProblem("audio: effects could not be paused");
 }
 
 }  // namespace
@@ -121,7 +146,7 @@ unsigned MixerAudio::playEffect(const std::string& path, bool loop) {
   if (!c) return 0;
   int channel = Mix_PlayChannel(kAnyChannel, c, loop ? kLoopForever : kPlayOnce);
   if (channel < 0) return 0;  // every channel busy: this effect is dropped
-  if (paused_) Mix_Pause(channel);
+  if (paused_) pauseChannels(channel);
   return static_cast<unsigned>(channel) + 1;
 }
 
@@ -130,7 +155,7 @@ void MixerAudio::stopAllEffects() { Mix_HaltChannel(kAllChannels); }
 void MixerAudio::pauseAll() {
   paused_ = true;
   Mix_PauseMusic();
-  Mix_Pause(kAllChannels);
+  pauseChannels(kAllChannels);
 }
 
 void MixerAudio::resumeAll() {
@@ -140,6 +165,10 @@ void MixerAudio::resumeAll() {
 }
 
 int MixerAudio::playingEffectCount() const { return Mix_Playing(kAllChannels); }
+
+int MixerAudio::pausedEffectCount() const { return Mix_Paused(kAllChannels); }
+
+bool MixerAudio::isMusicPaused() const { return Mix_PausedMusic() != 0; }
 
 std::string MixerAudio::driverName() const {
   const char* name = SDL_GetCurrentAudioDriver();

@@ -39,6 +39,10 @@ class MixerAudio : public engine::Audio {
 
   /// Effects sounding now (for tests and the control protocol).
   int playingEffectCount() const;
+  /// Effects that are held by a pause and go on at the resume.
+  int pausedEffectCount() const;
+  /// True while the music stands still, held by a pause.
+  bool isMusicPaused() const;
   /// The audio driver in use ("dummy" when silent).
   std::string driverName() const;
 

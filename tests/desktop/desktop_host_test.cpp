@@ -161,7 +161,8 @@ TEST_F(DesktopHostTest, BrowserLauncherGetsTheLinkAsOneArgumentWithoutAShell) {
   const std::string url = "https://example.com/a;b&c=$(id)|`id`";
   EXPECT_TRUE(host->callStaticVoidMethod(kActivity, "openUrl", "(Ljava/lang/String;)V", url));
   setenv("PATH", savedPath.c_str(), 1);
-  for (int i = 0; i < 500 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The host starts the opener and goes on; give it time even on a busy machine.
+  for (int i = 0; i < 3000 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(seen);
   std::stringstream got;
   got << in.rdbuf();

@@ -1,16 +1,57 @@
 #include "engine/base/Log.h"
 #include "platform/desktop/SdlAudio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// SDL's millisecond clock as this program sees it, SDL_mixer included: the real
+// clock, unless a test sets it to a moment of its own. A set clock moves only
+// when the program waits with SDL_Delay.
+std::atomic<bool> clockSet{false};
+std::atomic<Uint32> setTicks{0};
+
+template <typename Function>
+Function realSdl(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+/// Sets SDL's clock to `ticks` for as long as it lives.
+class SetSdlClock {
+ public:
+  explicit SetSdlClock(Uint32 ticks) {
+    setTicks = ticks;
+    clockSet = true;
+  }
+  ~SetSdlClock() { clockSet = false; }
+  SetSdlClock(const SetSdlClock&) = delete;
+  SetSdlClock& operator=(const SetSdlClock&) = delete;
+};
+
+}  // namespace
+
+extern "C" Uint32 SDL_GetTicks(void) {
+  static const auto real = realSdl<Uint32 (*)(void)>("SDL_GetTicks");
+  return clockSet ? setTicks.load() : real();
+}
+
+extern "C" void SDL_Delay(Uint32 ms) {
+  static const auto real = realSdl<void (*)(Uint32)>("SDL_Delay");
+  if (clockSet) setTicks += ms;
+  real(ms);
+}
 
 namespace {
 
@@ -44,10 +85,11 @@ void writeWav(const fs::path& path, double seconds) {
   std::ofstream(path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
-// Waits up to two seconds for `condition`; the dummy driver plays in real time.
+// Waits for `condition`, up to ten seconds, long after the silent driver, which
+// plays in about real time, should have got there even on a busy machine.
 template <typename Condition>
 bool eventually(Condition condition) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (condition()) return true;
     std::this_thread::sleep_for(10ms);
   }
@@ -119,19 +161,38 @@ TEST_F(MixerAudioTest, EffectsPlayOnceAndLoopedMusicKeepsPlaying) {
   EXPECT_TRUE(eventually([&] { return !audio_->isBackgroundMusicPlaying(); }));
 }
 
+// A pause must hold whatever the device does meanwhile, so the checks read the
+// mixer's state, decided before each call returns, rather than wait for the
+// device to play anything out. SDL's clock reads 0 during the pause, as it does
+// in the first millisecond after SDL starts (and when its 32-bit count wraps).
 TEST_F(MixerAudioTest, PauseAndResumeCoverMusicAndEffects) {
-  std::string music = file("music.mp3", 0.5);
-  std::string effect = file("pig_down.m4a", 0.5);
+  std::string music = file("music.mp3", 2.0);
+  std::string effect = file("pig_down.m4a", 10.0);  // far longer than the test takes
+  audio_->preloadBackgroundMusic(music);
+  audio_->preloadEffect(effect);
   audio_->playBackgroundMusic(music, true);
   audio_->playEffect(effect);
-  audio_->pauseAll();
+  {
+    SetSdlClock startOfSdl(0);
+    audio_->pauseAll();
+  }
   EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
-  std::this_thread::sleep_for(600ms);  // longer than the effect: paused, it must still be there
+  EXPECT_EQ(audio_->pausedEffectCount(), 1) << "the sounding effect is held";
+  EXPECT_TRUE(audio_->isMusicPaused()) << "the music stands still";
+  {
+    SetSdlClock startOfSdl(0);
+    audio_->playEffect(effect);
+  }
+  EXPECT_EQ(audio_->pausedEffectCount(), 2) << "an effect started during the pause waits for the resume";
+
   audio_->resumeAll();
   EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
-  EXPECT_EQ(audio_->playingEffectCount(), 1);
+  EXPECT_EQ(audio_->pausedEffectCount(), 0);
+  EXPECT_FALSE(audio_->isMusicPaused());
+  EXPECT_EQ(audio_->playingEffectCount(), 2);
   audio_->stopBackgroundMusic();
   EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
+  EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 
 TEST_F(MixerAudioTest, MissingAndUnreadableFilesAreSilentAndReportedOnce) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -51,6 +52,23 @@ class ProtocolTest : public ::testing::Test {
     if (HasFailure()) std::cerr << "--- game log ---\n" << client_.stderrText();
   }
 
+  /// The centre, in design points, of the button whose picture at rest is `frame`; null when none shows.
+  json buttonCentre(const std::string& frame) {
+    json root = ask({{"op", "tree"}})["root"];
+    std::function<json(const json&)> search = [&](const json& node) -> json {
+      for (const json& child : node["children"]) {
+        if (node.value("class", "") == "MenuItemSprite" && child.value("frame", "") == frame) {
+          // The inspector reports window pixels: the default 720-pixel frame over 320 points.
+          return {node["world"][0].get<double>() * 320 / 720, node["world"][1].get<double>() * 320 / 720};
+        }
+        json found = search(child);
+        if (!found.is_null()) return found;
+      }
+      return nullptr;
+    };
+    return search(root);
+  }
+
   json ask(const json& request) {
     json answer = client_.ask(request);
     EXPECT_TRUE(answer.is_object()) << request.dump() << " answered " << client_.lastAnswer();
@@ -83,14 +101,33 @@ TEST_F(ProtocolTest, TreeShowsTheRunningSceneInNodeShape) {
   EXPECT_EQ(answer["root"]["children"][0]["class"], answer["scene"]);
 }
 
-TEST_F(ProtocolTest, InputRequestsAnswerOk) {
-  for (const char* phase : {"began", "moved", "ended", "began", "cancelled"}) {
-    expectOk({{"op", "touch"}, {"phase", phase}, {"x", 10}, {"y", 10}});
+TEST_F(ProtocolTest, InputRequestsReachTheGame) {
+  ask({{"op", "step"}, {"seconds", 2.5}});  // past the splash
+  ASSERT_EQ(ask({{"op", "tree"}})["scene"], "MainMenu");
+  const json settings = buttonCentre("setting.png");
+  ASSERT_TRUE(settings.is_array()) << "no settings button on the main menu";
+
+  // A touch that is cancelled presses nothing; one that ends on the button does.
+  for (const char* phase : {"began", "cancelled"}) {
+    expectOk({{"op", "touch"}, {"phase", phase}, {"x", settings[0]}, {"y", settings[1]}});
   }
-  expectOk({{"op", "tap"}, {"x", 5}, {"y", 5}});
+  ask({{"op", "step"}, {"seconds", 1}});
+  EXPECT_EQ(ask({{"op", "tree"}})["scene"], "MainMenu");
+  for (const char* phase : {"began", "moved", "ended"}) {
+    expectOk({{"op", "touch"}, {"phase", phase}, {"x", settings[0]}, {"y", settings[1]}});
+  }
+  ask({{"op", "step"}, {"seconds", 1}});
+  EXPECT_EQ(ask({{"op", "tree"}})["scene"], "SettingLayer");
+
+  const json back = buttonCentre("back_1.png");
+  ASSERT_TRUE(back.is_array()) << "no back button on the settings screen";
+  const double before = ask({{"op", "step"}, {"seconds", 0}})["time"].get<double>();
+  expectOk({{"op", "tap"}, {"x", back[0]}, {"y", back[1]}});
   expectOk({{"op", "swipe"}, {"from", {5, 5}}, {"to", {25, 5}}});
   // A tap runs one frame and a swipe of 20 points eleven: game time shows both.
-  EXPECT_DOUBLE_EQ(ask({{"op", "step"}, {"seconds", 0}})["time"].get<double>(), 12.0 / 60.0);
+  EXPECT_NEAR(ask({{"op", "step"}, {"seconds", 0}})["time"].get<double>() - before, 12.0 / 60.0, 1e-9);
+  ask({{"op", "step"}, {"seconds", 1}});
+  EXPECT_EQ(ask({{"op", "tree"}})["scene"], "MainMenu");
 }
 
 TEST_F(ProtocolTest, LifecycleAndBackKeyAnswerOk) {
@@ -134,30 +171,32 @@ TEST_F(ProtocolTest, EventsAreListedOnceWithTheirKind) {
   EXPECT_EQ(ask({{"op", "events"}})["events"], json::array());
 }
 
-TEST_F(ProtocolTest, HostRequestsAnswer) {
+TEST_F(ProtocolTest, HostRequestsReachTheGame) {
   expectOk({{"op", "host"}, {"answer", "getCurrentWeek"}, {"value", 3}});
   expectOk({{"op", "host"}, {"answer", "getCurrentWeek"}, {"value", nullptr}});
-  // Whether a callback is known depends on the application; either way it answers.
-  json delivered = ask({{"op", "host"}, {"callback", "nativeSendPlayerName"}, {"text", "Ann"}});
-  ASSERT_TRUE(delivered["ok"].is_boolean()) << delivered.dump();
-  if (delivered["ok"] == false) {
-    EXPECT_TRUE(delivered["error"].is_string());
+  // The game knows the host's callbacks: each is delivered and does its part.
+  expectOk({{"op", "host"}, {"callback", "nativeSendPlayerName"}, {"text", "Ann"}});
+  ask({{"op", "step"}, {"seconds", 2.5}});  // past the splash
+  ASSERT_EQ(ask({{"op", "tree"}})["scene"], "MainMenu");
+  for (const char* picture : {"SignOut.png", "SignIn.png"}) {
+    SCOPED_TRACE(picture);
+    expectOk({{"op", "host"},
+              {"callback", picture == std::string("SignIn.png") ? "nativeShowSignIn" : "nativeShowSignOut"}});
+    ask({{"op", "step"}, {"seconds", 0.1}});
+    EXPECT_TRUE(buttonCentre(picture).is_array()) << "the main menu shows the button the host asked for";
   }
 }
 
-TEST_F(ProtocolTest, ScreenshotAnswersAndWritesAPngWhenItSaysOk) {
+TEST_F(ProtocolTest, ScreenshotWritesAPngOfTheFrame) {
   ask({{"op", "step"}, {"seconds", 0.1}});
   const std::filesystem::path shot = scratch_.path() / "frame.png";
-  json answer = ask({{"op", "screenshot"}, {"path", shot.string()}});
-  ASSERT_TRUE(answer["ok"].is_boolean()) << answer.dump();
-  if (answer["ok"] == false) {
-    EXPECT_TRUE(answer["error"].is_string());
-    return;
-  }
+  expectOk({{"op", "screenshot"}, {"path", shot.string()}});
   std::ifstream file(shot, std::ios::binary);
+  ASSERT_TRUE(file) << "no screenshot written at " << shot;
   char signature[8] = {};
   file.read(signature, sizeof(signature));
   EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a whole frame, not an empty picture";
 }
 
 TEST_F(ProtocolTest, QuitAnswersThenTheProcessEndsWithZero) {

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -66,8 +67,9 @@ TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
   this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
   this->swipe(2, 0, Pig::kLeft);
   this->step(0.2f);
-  std::vector<std::string> touchSound{"pig_touch.m4a"};
-  EXPECT_EQ(this->soundsPlayed(), this->layer_->settings().refusedMoveSound ? touchSound : std::vector<std::string>{});
+  // The level mode answers a refused swipe with the touch sound; the score modes stay silent.
+  const bool levelMode = std::is_same_v<TypeParam, GameMode1>;
+  EXPECT_EQ(this->soundsPlayed(), levelMode ? std::vector<std::string>{"pig_touch.m4a"} : std::vector<std::string>{});
   EXPECT_EQ(this->layer_->picture(), kQuiet);
   this->expectMovesUsed(0);
   EXPECT_FALSE(this->layer_->isBusy());
@@ -374,9 +376,10 @@ TEST_F(PlainBoardTest, AModeWithoutLevelFilesBuildsAPlainBoardAndPlaysIt) {
     }
   }
 
+  store().setBoolForKey(keys::kSound, true);  // so that silence is the mode's, not the switch's
   soundsPlayed();
   layer->adjudgePigPoint(board.objectAtIndex(5, 1), Pig::kLeft);
-  EXPECT_TRUE(soundsPlayed().empty()) << "a refused swipe is silent here";
+  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{}) << "a refused swipe is silent here";
   layer->adjudgePigPoint(board.objectAtIndex(4, 0), Pig::kRight);
   EXPECT_TRUE(layer->isBusy());
   step(2.0f);

@@ -10,10 +10,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
 namespace testing_support {
+
+/// Why the build's content folder cannot stand in for this checkout's
+/// Resources/ ("" when it can). Tests read Resources/ first and the build's
+/// folder for the generated content; a data file that Resources/ has lost but
+/// the build still holds would be read from an older checkout.
+inline std::string staleContentCopy() {
+  std::ifstream record(SNOUTDASH_DATA_RECORD);
+  if (!record) return std::string("no record of the build's content copy (") + SNOUTDASH_DATA_RECORD + "): build first";
+  std::set<std::string> shipped;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SNOUTDASH_SOURCE_RESOURCES)) {
+    if (entry.is_regular_file())
+      shipped.insert(std::filesystem::relative(entry.path(), SNOUTDASH_SOURCE_RESOURCES).string());
+  }
+  std::string lost;
+  for (std::string name; std::getline(record, name);) {
+    if (!name.empty() && !shipped.count(name)) lost += " " + name;
+  }
+  if (lost.empty()) return "";
+  return std::string("the build's content (") + SNOUTDASH_RESOURCES + ") still holds files that " +
+         SNOUTDASH_SOURCE_RESOURCES + " no longer has:" + lost + "; build again";
+}
 
 /// An engine test with the game's content on the search path and a store of
 /// its own in a fresh temporary folder. Sounds and host calls are recorded.
@@ -32,6 +54,8 @@ class GameTest : public EngineTest {
     engine::FileUtils::shared().setSearchPaths({contentDir_.string(), SNOUTDASH_SOURCE_RESOURCES, SNOUTDASH_RESOURCES});
     engine::EventLog::shared().clear();
     engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(nullptr));
+    static const std::string stale = staleContentCopy();
+    ASSERT_EQ(stale, "");
   }
 
   void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,15 +141,17 @@ TEST_F(LevelFileTest, AMalformedLevelIsRefusedByNameOrPlayedToItsEnd) {
   }
 }
 
-TEST_F(LevelFileTest, EveryShippedLevelIsPlayable) {
-  int shipped = 0;
+TEST_F(LevelFileTest, AllOneHundredAndTwentyLevelsShipAndArePlayable) {
+  std::vector<int> missing;
   for (int level = 1; level <= kLastLevel; ++level) {
-    if (engine::FileUtils::shared().fullPathForFilename(LevelFile::nameFor(level)).empty()) continue;
     SCOPED_TRACE(level);
-    ++shipped;
+    if (engine::FileUtils::shared().fullPathForFilename(LevelFile::nameFor(level)).empty()) {
+      missing.push_back(level);
+      continue;
+    }
     EXPECT_EQ(LevelFile::unplayableBecause(LevelFile::load(level)), "");
   }
-  EXPECT_GT(shipped, 0);
+  EXPECT_EQ(missing, std::vector<int>{}) << "these levels have no level file";
 }
 
 }  // namespace

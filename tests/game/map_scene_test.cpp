@@ -3,6 +3,7 @@
 #include "BeginLayer.h"
 #include "LevelEnter.h"
 #include "MapScene.h"
+#include "ScreenKit.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,15 @@ class MapSceneTest : public ScreenTest {
       if (auto* label = dynamic_cast<engine::LabelAtlas*>(child)) out.push_back(label->getString());
     }
     return out;
+  }
+
+  /// The progress banner at the top, in either language.
+  static engine::Node* banner(MapScene* map) {
+    for (const char* picture : {"cloud_en.png", "cloud_cn.png"}) {
+      std::vector<engine::Node*> found = showing(map, picture);
+      if (!found.empty()) return found.front();
+    }
+    return nullptr;
   }
 
   void setFlags(int level, int part, bool move, bool noMove, int currentLevel = 0) {
@@ -268,8 +278,6 @@ TEST_F(MapSceneTest, ScrollLimitsPerFrameSize) {
       // First visit: "max_offset" not written yet; the highest bound wins.
       {{480, 856}, 0, 0},
       {{720, 1280}, 0, 0},
-      // A tall screen stops where the top picture meets the banner.
-      {{1080, 2400}, 538.5f, 320.0f * 2400 / 1080 - 75 - 3201},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height) + " max " +
@@ -291,6 +299,22 @@ TEST_F(MapSceneTest, ScrollLimitsPerFrameSize) {
     view->setContentOffset({0, -5000});
     EXPECT_FLOAT_EQ(view->getContentOffset().y, maxOffset == 0 ? 0 : -2662);
   }
+
+  // A screen taller than the strip leaves room for stops the strip where its
+  // top picture's upper edge meets the banner's lower edge.
+  director().reset();
+  director().setFrameSize({1080, 2400});
+  MapScene* map = openMap();
+  frame();  // the upper pictures come one frame later
+  store().setFloatForKey("max_offset", 538.5f);
+  map->getScrollView()->setContentOffset({0, -5000});
+  std::vector<engine::Node*> top = showing(map->getStrip(), "map6.png");
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_NE(banner(map), nullptr);
+  const float pictureTop = top.front()->convertToWorldSpace({0, top.front()->getContentSize().height}).y;
+  const float bannerBottom = banner(map)->convertToWorldSpace({0, 0}).y;
+  EXPECT_NEAR(pictureTop, bannerBottom, 0.5f);
+  EXPECT_LT(bannerBottom, director().getWinSize().height);
 }
 
 TEST_F(MapSceneTest, PicturesCoversAndMaxOffset) {
@@ -333,10 +357,12 @@ TEST_F(MapSceneTest, TheBannerCountsPassedLevels) {
   }
   store().setIntegerForKey("best_score_4", 5000);  // not passed yet: not counted
   MapScene* map = openMap();
-  std::vector<std::string> shown = texts(map);
-  EXPECT_TRUE(contains(shown, "3"));
-  EXPECT_TRUE(contains(shown, "3000"));
-  EXPECT_TRUE(contains(shown, "6"));
+  ASSERT_NE(banner(map), nullptr);
+  // The banner's own labels, apart from the node numbers on the strip.
+  auto figure = [&](int tag) { return texts(banner(map)->getChildByTag(tag)); };
+  EXPECT_EQ(figure(kit::kBannerPassedTag), std::vector<std::string>{"3"});
+  EXPECT_EQ(figure(kit::kBannerScoreTag), std::vector<std::string>{"3000"});
+  EXPECT_EQ(figure(kit::kBannerStarsTag), std::vector<std::string>{"6"});
 }
 
 }  // namespace

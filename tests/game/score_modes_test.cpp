@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -73,7 +74,8 @@ class ScoreModeTest : public testing_support::ModeBoardTest<Mode> {
     return running && dynamic_cast<Mode2OverLayer*>(running->mainLayer()) ? 1 : 0;
   }
 
-  const char* comboKey() const { return this->layer_->settings().comboKey; }
+  /// The saved key of the mode's best combo.
+  static const char* comboKey() { return std::is_same_v<Mode, GameMode2> ? "mode2_combo" : "mode3_combo"; }
 };
 
 using TimedTest = ScoreModeTest<GameMode2>;

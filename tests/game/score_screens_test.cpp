@@ -79,15 +79,24 @@ class ScoreScreensTest : public ScreenTest {
 TEST_F(ScoreScreensTest, TheResultShowsTheGamesFiguresAndClearsThePerGameKeys) {
   struct Case {
     int mode;
+    int score, best;
+    bool newBest;
     const char* title;
     const char* comboShown;
   };
-  for (const Case& c : {Case{2, "rush_en.png", "4"}, Case{3, "puzzle_en.png", "7"}}) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode));
+  // A game that set the record has best = score; the others show both apart.
+  const Case cases[] = {
+      {2, 2300, 2300, true, "rush_en.png", "4"},
+      {2, 1900, 4100, false, "rush_en.png", "4"},
+      {3, 2300, 5600, false, "puzzle_en.png", "7"},
+      {3, 3000, 3000, true, "puzzle_en.png", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", score " + std::to_string(c.score));
     store().setIntegerForKey(keys::kMode, c.mode);
-    store().setIntegerForKey(c.mode == 2 ? keys::kScoreMode2 : keys::kScoreMode3, 2300);
-    store().setIntegerForKey(c.mode == 2 ? keys::kMode2Best : keys::kMode3Best, 2300);
-    store().setBoolForKey(c.mode == 2 ? keys::kNewBest2 : keys::kNewBest3, true);
+    store().setIntegerForKey(c.mode == 2 ? keys::kScoreMode2 : keys::kScoreMode3, c.score);
+    store().setIntegerForKey(c.mode == 2 ? keys::kMode2Best : keys::kMode3Best, c.best);
+    store().setBoolForKey(c.mode == 2 ? keys::kNewBest2 : keys::kNewBest3, c.newBest);
     store().setIntegerForKey(keys::kMode2Combo, 4);
     store().setIntegerForKey(keys::kMode3Combo, 7);
     for (int colour = 1; colour <= 5; ++colour) store().setIntegerForKey(keys::colourCount(colour), 10 * colour);
@@ -95,14 +104,14 @@ TEST_F(ScoreScreensTest, TheResultShowsTheGamesFiguresAndClearsThePerGameKeys) {
 
     engine::Node* title = panel()->getChildByTag(Mode2OverLayer::kTitleTag);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(title)->getDisplayName(), c.title);
-    EXPECT_EQ(texts(title), std::vector<std::string>{"2300"}) << "the score under the title";
-    EXPECT_EQ(figureOf(Mode2OverLayer::kBestTag), "2300");
+    EXPECT_EQ(texts(title), std::vector<std::string>{std::to_string(c.score)}) << "the score under the title";
+    EXPECT_EQ(figureOf(Mode2OverLayer::kBestTag), std::to_string(c.best));
     EXPECT_EQ(figureOf(Mode2OverLayer::kComboTag), c.comboShown);
     for (int colour = 1; colour <= 5; ++colour) {
       EXPECT_EQ(figureOf(Mode2OverLayer::kColourSignTag + colour), std::to_string(10 * colour));
       EXPECT_EQ(store().getIntegerForKey(keys::colourCount(colour)), 0);
     }
-    EXPECT_NE(panel()->getChildByTag(Mode2OverLayer::kNewBestTag), nullptr) << "the new-best badge";
+    EXPECT_EQ(panel()->getChildByTag(Mode2OverLayer::kNewBestTag) != nullptr, c.newBest) << "the new-best badge";
     EXPECT_FALSE(store().getBoolForKey(keys::kNewBest2));
     EXPECT_FALSE(store().getBoolForKey(keys::kNewBest3));
     EXPECT_EQ(store().getIntegerForKey(keys::kMode2Combo), 0);

@@ -1,5 +1,6 @@
 #include "LoadPhotoDelegate.h"
 #include "TopScrollLayer.h"
+#include "engine/data/PlistReader.h"
 #include "engine/scene/Label.h"
 #include "engine/services/HostOverrides.h"
 #include "engine/services/Services.h"
@@ -66,16 +67,38 @@ TEST_F(TopScrollLayerTest, ShowsTheDaysTenWithThePlayerMergedIn) {
   EXPECT_EQ(textOf(first->getChildByTag(TopScrollLayer::kScoreTag)), "999999");
 }
 
-TEST_F(TopScrollLayerTest, TheMovesTableUsesItsOwnBestAndGap) {
-  store().setIntegerForKey("mode2_best", 999999);
-  store().setIntegerForKey("mode3_best", 50);
-  auto* layer = TopScrollLayer1::create();
-  FakeLobby* lobby = openLobby(layer, 5);
-  const WeeklyTable& table = layer->table();
-  ASSERT_EQ(table.rows.size(), 10u);
-  long long tenth = std::stoll(table.rows[9].score);
-  EXPECT_EQ(lobby->rank, std::to_string(10 + (tenth - 50) / 50 + 1));
-  EXPECT_EQ(lobby->best, "50");
+TEST_F(TopScrollLayerTest, APlayerBelowTheTenthRanksByTheModesOwnBestAndGap) {
+  // Every day's board is the same ten, the tenth with 1045 points.
+  engine::ValueVector roster, day, week;
+  for (int i = 0; i < 10; ++i) {
+    engine::ValueMap entry;
+    entry["name"] = engine::Value("player " + std::to_string(i));
+    entry["score"] = engine::Value(std::to_string(1945 - 100 * i));
+    roster.emplace_back(std::move(entry));
+    day.emplace_back(std::to_string(i + 1));
+  }
+  for (int d = 0; d < 7; ++d) week.emplace_back(day);
+  engine::writePlistFile((contentDir_ / "BoardWeek.plist").string(), engine::Value(week));
+  for (const char* file : {"BoardList.plist", "BoardList2.plist"})
+    engine::writePlistFile((contentDir_ / file).string(), engine::Value(roster));
+
+  struct Case {
+    const char* mode;
+    bool moves;
+    const char* rank;
+  };
+  // 45 points below the tenth: 10 + 45 / 20 + 1 in the timed mode, 10 + 45 / 50 + 1 in the moves mode.
+  for (const Case& c : {Case{"timed", false, "13"}, Case{"moves", true, "11"}}) {
+    SCOPED_TRACE(c.mode);
+    // The other mode's best would place the player first.
+    store().setIntegerForKey("mode2_best", c.moves ? 999999 : 1000);
+    store().setIntegerForKey("mode3_best", c.moves ? 1000 : 999999);
+    TopScrollLayer* layer = c.moves ? TopScrollLayer1::create() : TopScrollLayer::create();
+    FakeLobby* lobby = openLobby(layer, 5);
+    EXPECT_EQ(lobby->rank, c.rank);
+    EXPECT_EQ(lobby->best, "1000");
+    director().reset();
+  }
 }
 
 TEST_F(TopScrollLayerTest, AWeekDayOutsideTheWeekShowsAnEmptyTable) {

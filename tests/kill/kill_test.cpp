@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -132,36 +134,105 @@ TEST(KillTest, EverySaveTheStoreAcknowledgedSurvivesAKill) {
   EXPECT_GT(acknowledged, 0) << "no child ever finished a save: the test proved nothing";
 }
 
+/// Microseconds on the monotonic clock, which parent and child share.
+long long nowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+/// A first launch on `folder` in this (child) process, as the desktop host
+/// runs it. Writes to `report` the moment the launch begins and the moment it
+/// has returned, its first save done; then lives on until it is killed.
+[[noreturn]] void firstLaunch(const std::string& folder, int report) {
+  engine::FileUtils::shared().setSearchPaths({SNOUTDASH_RESOURCES});
+  auto host = std::make_unique<engine::OverridingHost>(nullptr);
+  host->setAnswer("getCurrentWeek", 3);
+  engine::Services::setHost(std::move(host));
+  KeyValueStore::shared().open(folder);
+  // As the desktop host does: the store saves what changed at the end of every frame.
+  engine::Director::shared().addEndOfFrameHook([] { KeyValueStore::shared().endOfFrame(); });
+  GameApplication app;
+  long long moment = nowMicros();
+  if (::write(report, &moment, sizeof moment) != sizeof moment) std::_Exit(1);
+  app.run();
+  moment = nowMicros();
+  if (::write(report, &moment, sizeof moment) != sizeof moment) std::_Exit(1);
+  for (int frame = 0; frame < kFramesAfterLaunch; ++frame) engine::Director::shared().mainLoop(1.0f / 60.0f);
+  for (;;) ::pause();
+}
+
+/// A child on a first launch, with the pipe on which it reports its moments.
+struct LaunchingChild {
+  pid_t pid = -1;
+  int moments = -1;
+
+  void kill() {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(moments);
+  }
+  /// The next moment the child reports, or nullopt when it died first.
+  std::optional<long long> next() const {
+    long long moment = 0;
+    if (::read(moments, &moment, sizeof moment) != sizeof moment) return std::nullopt;
+    return moment;
+  }
+};
+
+LaunchingChild startFirstLaunch(const std::string& folder) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    engine::setLogToStderr(false);
+    ::close(pipeEnds[0]);
+    firstLaunch(folder, pipeEnds[1]);
+  }
+  ::close(pipeEnds[1]);
+  return {pid, pipeEnds[0]};
+}
+
 TEST(KillTest, AFirstLaunchKilledAtAnyMomentLeavesAFirstRunToRedoOrAWholeOne) {
   const unsigned kSeed = seed();
   const int kTrials = trials();
   std::printf("first-launch kill test: %d trials, seed %u (SNOUTDASH_SEED repeats it)\n", kTrials, kSeed);
   RecordProperty("seed", std::to_string(kSeed));
   std::mt19937 random(kSeed);
-  constexpr int kMaxLifeMicros = 15000;
 
-  int redo = 0, whole = 0, broken = 0;
+  // The kills are aimed at the launch itself, up to and a little past its
+  // first save: a few launches run to their end first to tell how long it takes.
+  constexpr int kTimedLaunches = 5;
+  long long launchMicros = 0;
+  for (int i = 0; i < kTimedLaunches; ++i) {
+    Folder folder;
+    LaunchingChild child = startFirstLaunch(folder.path());
+    ASSERT_GT(child.pid, 0);
+    std::optional<long long> begun = child.next(), done = child.next();
+    child.kill();
+    ASSERT_TRUE(begun && done) << "a first launch died on its own";
+    launchMicros = std::max(launchMicros, *done - *begun);
+  }
+  std::printf("first-launch kill test: a launch takes up to %lld us\n", launchMicros);
+
+  int beforeSave = 0, duringSave = 0, whole = 0, broken = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     Folder folder;
-    killAfter(std::uniform_int_distribution<int>(0, kMaxLifeMicros)(random), [&] {
-      engine::FileUtils::shared().setSearchPaths({SNOUTDASH_RESOURCES});
-      auto host = std::make_unique<engine::OverridingHost>(nullptr);
-      host->setAnswer("getCurrentWeek", 3);
-      engine::Services::setHost(std::move(host));
-      KeyValueStore::shared().open(folder.path());
-      // As the desktop host does: the store saves what changed at the end of every frame.
-      engine::Director::shared().addEndOfFrameHook([] { KeyValueStore::shared().endOfFrame(); });
-      GameApplication app;
-      app.run();
-      for (int frame = 0; frame < kFramesAfterLaunch; ++frame) engine::Director::shared().mainLoop(1.0f / 60.0f);
-      // Stay alive until the kill, so that every moment of the launch can be hit.
-      for (;;) ::pause();
-    });
+    LaunchingChild child = startFirstLaunch(folder.path());
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.next()) << "a first launch died before it began";
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long long>(0, launchMicros)(random)));
+    child.kill();
 
+    // A save cut short leaves its temporary file, which opening the store clears away.
+    const std::string store = folder.path() + "/" + std::string(KeyValueStore::kFileName);
+    const bool cutShort = std::filesystem::exists(store + ".tmp");
     KeyValueStore disk;
     disk.open(folder.path());
     if (!disk.getBoolForKey("rl_data_file")) {
-      ++redo;  // the next launch writes the defaults
+      ++beforeSave;  // the next launch writes the defaults
+      if (cutShort) ++duringSave;
       continue;
     }
     bool complete = disk.getIntegerForKey("level") == 1 && disk.getIntegerForKey("current_level") == 1 &&
@@ -174,10 +245,12 @@ TEST(KillTest, AFirstLaunchKilledAtAnyMomentLeavesAFirstRunToRedoOrAWholeOne) {
       ADD_FAILURE() << "trial " << trial << ": the first-run marker is saved without its values";
     }
   }
-  std::printf("first-launch kill test: %d kills: %d before the first save, %d after it, %d broken\n", kTrials, redo,
-              whole, broken);
+  std::printf(
+      "first-launch kill test: %d kills: %d in the launch before its first save was on disk (%d while it was being "
+      "written), %d after it, %d broken\n",
+      kTrials, beforeSave, duringSave, whole, broken);
   EXPECT_EQ(broken, 0) << "seed " << kSeed;
-  EXPECT_GT(whole, 0) << "no launch got as far as its first save: the test proved nothing";
+  EXPECT_GT(beforeSave, 0) << "no kill landed in a launch before its first save: the test proved nothing";
 }
 
 }  // namespace
