@@ -23,7 +23,7 @@ SPLASH_TITLE_SHARE = 0.72
 
 # Margins of the corner pause button: its disc keeps this many pixels clear of
 # the picture's right and bottom edges, which sit on the screen's corner.
-CORNER_CLEARANCE = 14
+CORNER_CLEARANCE = 6
 
 
 def draw_corner_button(svg, w, h, p):
@@ -70,4 +70,4 @@ assert 1204 / 2 * SPLASH_SCALE >= TALLEST_DESIGN_HEIGHT
 # The pause button sits in the screen's corner.
 for n, pressed in ((1, False), (2, True)):
     del DRAWINGS[f"pause{n}.png"]
-    pic(f"pause{n}.png", "corner_button", 76, 76, colour="orange", icon="pause", pressed=pressed)
+    pic(f"pause{n}.png", "corner_button", 68, 68, colour="orange", icon="pause", pressed=pressed)
