@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game/game_fixture.h"
 #include "platform/desktop/GameFrame.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -144,6 +145,9 @@ class EveryScreenTest : public testing_support::GameTest {
   /// Puts the director on the game frame of a device frame, with real text metrics.
   engine::Size useFrame(const engine::Size& device, engine::LanguageType language = engine::LanguageType::English) {
     director().reset();
+    // A frame that two loaded sheets hold belongs to the first: a change of
+    // language drops the other language's sheets, as a new process would.
+    if (language != engine::Device::currentLanguage()) engine::SpriteFrameCache::shared().removeSpriteFrames();
     engine::Device::setLanguage(language);
     const engine::Size frame = desktop::gameFrameWithin(device);
     director().setFrameSize(frame);
@@ -452,6 +456,9 @@ TEST_F(EveryScreenTest, ContactSheetOfEveryScreenAtEveryShape) {
     if (entry.second().scene) names.push_back(entry);
   }
   director().reset();
+  // Screens built but never shown keep their sheets loaded, and a frame that two
+  // sheets hold belongs to the first: start the drawing from an empty cache.
+  engine::SpriteFrameCache::shared().removeSpriteFrames();
   int sheetWidth = 0;
   std::vector<int> widths;
   for (const Row& row : rows) {

@@ -400,9 +400,10 @@ def draw_glyph(svg, w, h, p):
     """Small signs placed between icons and numbers: dot, times, colon, dash."""
     kind = p["glyph"]
     if kind == "colon":
-        r = w / 2 - 2
-        for cy in (h * 0.3, h * 0.72):
-            svg.add(circle(w / 2, cy, r, "#ffffff", OUTLINE, 2.4))
+        # Two small solid dots, well apart: bigger rings would read as an 8.
+        r = w * 0.2
+        for cy in (h * 0.36, h * 0.7):
+            svg.add(circle(w / 2, cy, r, OUTLINE, "#ffffff", 1.5))
     elif kind == "dot":
         svg.add(circle(w / 2, h / 2, w / 2 - 2, "#ffffff", OUTLINE, 2.4))
     elif kind == "times":
