@@ -620,7 +620,7 @@ def part_sign_layout(w, h):
     passed and the star counts 15 points high from (w/2 - 3, h/2 - 3) and
     (w/2 - 3, h/5 + 8) points above the bottom; the pills reach the sign's rim
     so that "180/180" fits."""
-    pill_h = h * 0.2
+    pill_h = h * 0.19  # the two pills meet without overlapping
     left = w / 2 - 14
     right = w - 10
 
