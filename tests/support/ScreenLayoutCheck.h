@@ -50,9 +50,10 @@ namespace testing_support {
 ///   the player reads covers any part of it, unless it lies wholly on a
 ///   panel with words that it belongs to;
 /// - a label that sits on a field of a picture (a pill, a plate drawn into a
-///   larger picture; `PictureFields` says where each picture has them) keeps
-///   its glyph box inside that field: a label sits on the field that holds
-///   its anchor point or its centre;
+///   larger picture, the board's tray; `PictureFields` says where each
+///   picture has them) keeps its glyph box inside that field, and runs onto
+///   no other: a label sits on the field that holds its anchor point or its
+///   centre;
 /// - numbers are at least `kMinimumNumberHeight` points high.
 /// Hidden and fully transparent nodes, with everything under them, are not on
 /// the screen and are not checked; neither is what a scroll view clips away.
@@ -231,19 +232,25 @@ class ScreenLayoutCheck {
     }
   }
 
-  /// A label on a field stays inside it.
+  /// A label on a field stays inside it, and a label beside a field keeps off it.
   static void checkField(const Shown& label, const std::vector<Field>& fields, std::vector<std::string>& problems) {
     const engine::Vec2 anchor = label.node->convertToWorldSpace(label.node->getAnchorPointInPoints());
     const engine::Vec2 centre{label.box.midX(), label.box.midY()};
+    const Field* home = nullptr;
     for (const Field& field : fields) {
       // What scrolls passes under the still pictures' fields.
       if (field.scroller != label.scroller) continue;
-      if (!field.box.containsPoint(anchor) && !field.box.containsPoint(centre)) continue;
-      if (!inside(label.box, field.box)) {
+      if (!home && (field.box.containsPoint(anchor) || field.box.containsPoint(centre))) home = &field;
+    }
+    for (const Field& field : fields) {
+      if (field.scroller != label.scroller || inside(label.box, field.box)) continue;
+      if (&field == home) {
         problems.push_back(label.what + " at " + text(label.box) + " runs out of its field on " + field.what + " at " +
                            text(field.box));
+      } else if (overlap(label.box, field.box)) {
+        problems.push_back(label.what + " at " + text(label.box) + " runs onto a field of " + field.what + " at " +
+                           text(field.box));
       }
-      return;
     }
   }
 

@@ -66,9 +66,10 @@ def kinds():
 
 def field_kinds():
     """The drawing kinds that hold fields for labels, with the function that says where."""
+    import art_scenes as S
     import art_ui as U
     return {"banner": U.banner_fields, "part_sign": U.part_sign_fields, "my_row": U.my_row_fields,
-            "leaderboard": U.leaderboard_fields, "field": U.field_fields}
+            "leaderboard": U.leaderboard_fields, "field": U.field_fields, "game_board": S.game_board_fields}
 
 
 def picture_fields():
