@@ -95,6 +95,7 @@ void fillLargestContent(engine::KeyValueStore& store) {
     store.setIntegerForKey("star_num" + std::to_string(level), 3);
   }
   store.setIntegerForKey("star_" + std::to_string(kLastLevel), 3);
+  store.setIntegerForKey("best_score_" + std::to_string(kManyTargetsLevel), 9999999);  // the start dialog's best
   store.setIntegerForKey("current_score", 9999999);
   store.setBoolForKey("new_best", true);
   for (const char* mode : {"2", "3"}) {
