@@ -16,6 +16,21 @@ GameConfig& config() {
   return *value;
 }
 
+GameConfig::Credits readCredits(const engine::ValueMap& file, const char* headingKey, const char* headingFallback,
+                                const char* linesKey) {
+  GameConfig::Credits out;
+  auto heading = file.find(headingKey);
+  out.heading = heading == file.end() ? headingFallback : heading->second.asString();
+  engine::Value lines;
+  if (auto it = file.find(linesKey); it != file.end()) {
+    lines = it->second;
+    if (!lines.isArray())
+      engine::logProblem(std::string(kConfigFile) + ": \"" + linesKey + "\" is not an array of texts");
+  }
+  for (size_t i = 0; i < out.lines.size(); ++i) out.lines[i] = lines.at(i).asString();
+  return out;
+}
+
 }  // namespace
 
 const GameConfig& GameConfig::shared() { return config(); }
@@ -41,12 +56,6 @@ void GameConfig::reload() {
   c.weiboLink = text("weibo_link", "https://snoutdash.example/news-cn");
   c.moreGamesLink = text("more_games_link", "https://snoutdash.example/more");
   c.versionLine = text("version_line", "Snoutdash");
-  engine::Value lines;
-  if (auto it = file.find("credit_lines"); it != file.end()) {
-    lines = it->second;
-    if (!lines.isArray()) engine::logProblem(std::string(kConfigFile) + ": \"credit_lines\" is not an array of texts");
-  }
-  for (int i = 0; i < kCreditLines; ++i) {
-    c.creditLines[static_cast<size_t>(i)] = lines.at(static_cast<size_t>(i)).asString();
-  }
+  c.creditsEnglish = readCredits(file, "credit_heading", "CREDITS:", "credit_lines");
+  c.creditsOther = readCredits(file, "credit_heading_zh", "制作人员：", "credit_lines_zh");
 }

@@ -32,8 +32,17 @@ class GameConfig {
   std::string moreGamesLink;
 
   static constexpr int kCreditLines = 5;
+  /// The settings screen's credits panel in one language.
+  struct Credits {
+    std::string heading;
+    /// A missing line reads as empty.
+    std::array<std::string, kCreditLines> lines;
+  };
   /// The settings screen's product name and version.
   std::string versionLine;
-  /// The settings screen's credit lines; a missing line reads as empty.
-  std::array<std::string, kCreditLines> creditLines;
+  /// The credits on an English device ("credit_heading", "credit_lines") and
+  /// on every other ("credit_heading_zh", "credit_lines_zh").
+  Credits creditsEnglish;
+  Credits creditsOther;
+  const Credits& credits(bool english) const { return english ? creditsEnglish : creditsOther; }
 };

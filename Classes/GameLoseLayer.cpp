@@ -91,7 +91,9 @@ void GameLoseLayer::continuePressed() {
   const int coins = store.getIntegerForKey(keys::kCoin);
   const int price = kit::priceOfChosenBoosters() + kContinuePrice;
   if (coins < price) {
-    kit::showNotEnoughCoins(this);
+    // Over the booster slots, whose price it is about.
+    const engine::Size win = engine::Director::shared().getWinSize();
+    kit::showNotEnoughCoins(this, {win.width / 2, win.height / 2 - kSlotDrop});
     return;
   }
   store.setIntegerForKey(keys::kCoin, coins - price);

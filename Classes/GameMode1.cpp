@@ -163,7 +163,9 @@ void GameMode1::addPauseButton() {
   auto* item = engine::MenuItemImage::create("pause1.png", "pause2.png", [this](engine::MenuItem*) { gamePause(); });
   if (!item) return;
   engine::Size size = item->getContentSize();
-  item->setPosition(win.width - size.width / 2, size.height / 2);
+  // In the corner under the board's tray, its box clear of the screen's edges.
+  constexpr float kCornerGap = 4;
+  item->setPosition(win.width - size.width / 2 - kCornerGap, size.height / 2 + kCornerGap);
   addChild(engine::Menu::createWithItem(item), kHudZ);
 }
 

@@ -66,10 +66,11 @@ bool GameWinLayer::init() {
   setKeypadEnabled(true);
   kit::clearBoosterChoices();
 
-  // 3. Decoration.
+  // 3. Decoration: the panel first, so that the grass and the pigs stand in front of it.
   kit::addBackground(this, "choose_bg.png", kDecorationZ);
   engine::Sprite* panel = kit::sprite("dibanxiao.png");
   panel->setPosition(win.width / 2, win.height / 2 + 20);
+  addChild(panel, kDecorationZ, kPanelTag);
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
   frames.addSpriteFramesWithFile(kit::byLanguage("Lose_EN.plist", "ButtonNode_CN.plist"));
   frames.addSpriteFramesWithFile("EnterLayer.plist");
@@ -77,7 +78,6 @@ bool GameWinLayer::init() {
   frames.addSpriteFramesWithFile(kit::byLanguage("WinNode_EN.plist", "WinNode_CN.plist"));
   frames.addSpriteFramesWithFile("NewBest.plist");
   kit::addGrassAndPigs(this, kDecorationZ);
-  addChild(panel, kDecorationZ, kPanelTag);
 
   // 4–5. Title and star frame.
   kit::addLevelTitle(this, kit::byLanguage("level_tip_en.png", "level_tip_cn.png"),
@@ -162,8 +162,9 @@ void GameWinLayer::addNewBest(engine::Node* panel) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   if (!store.getBoolForKey(keys::kNewBest)) return;
   store.setBoolForKey(keys::kNewBest, false);
+  // Beside the score medal, above the score, so that it covers no digit of it.
   engine::Size panelSize = panel->getContentSize();
-  kit::addNewBestBadge(panel, {2 * panelSize.width / 3, panelSize.height / 3}, kNewBestZ)->setTag(kNewBestTag);
+  kit::addNewBestBadge(panel, {2 * panelSize.width / 3, panelSize.height / 2}, kNewBestZ)->setTag(kNewBestTag);
 }
 
 void GameWinLayer::addScore(engine::Node* panel) {

@@ -18,7 +18,9 @@ constexpr float kNextHeightShare = 1.0f / 8;
 constexpr float kBackInsetX = 25;
 constexpr float kBackInsetY = 50;
 constexpr float kBackScale = 0.9f;
-constexpr float kCaptionHeightShare = 4.0f / 5;
+// The caption stands level with the back button, beside it: lower, at four
+// fifths of the panel, the fence that frames the demonstration covers its second line.
+constexpr float kCaptionBelowTop = 50;
 constexpr float kAreaWidthShare = 0.8f;
 constexpr float kAreaHeightShare = 1.0f / 3;
 constexpr engine::Color4B kAreaColour{100, 100, 100, 0};
@@ -77,7 +79,7 @@ void HelpLayer::addPanel() {
   kit::itemOf(backMenu)->setScale(kBackScale);
 
   engine::Sprite* caption = kit::sprite(captionOf(page_));
-  caption->setPosition(size.width / 2, size.height * kCaptionHeightShare);
+  caption->setPosition(size.width / 2, size.height - kCaptionBelowTop);
   panel->addChild(caption, 0, kCaptionTag);
   engine::Sprite* fence = kit::sprite("fence1.png");
   fence->setPosition(size.width / 2, size.height / 2);

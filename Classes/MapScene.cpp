@@ -153,7 +153,7 @@ bool MapScene::init() {
   engine::Menu* back = kit::menuMaker(
       this, "back_menu1.png", "back_menu2.png", [this] { backPressed(); }, {0, 0}, kBackButtonZ);
   engine::Size backSize = back->getChildren().front()->getContentSize();
-  back->setPosition(backSize.width / 2, backSize.height / 2);
+  back->setPosition(backSize.width / 2 + kit::kEdgeClearance, backSize.height / 2 + kit::kEdgeClearance);
 
   if (!store.getBoolForKey(keys::kRetry)) addClouds();
   return true;

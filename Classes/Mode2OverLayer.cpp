@@ -24,6 +24,8 @@ constexpr float kSignScale = 0.6f;
 constexpr float kBestLift = 35;
 constexpr float kSignToNumber = 25;
 constexpr float kNewBestDrop = 10;
+// Right of a 7-digit score under the title, so that the badge covers none of its digits.
+constexpr float kNewBestAcross = 5.0f / 6;
 constexpr int kNewBestZ = 2;
 constexpr float kCountScale = 0.5f;
 constexpr float kDashGap = 5;
@@ -110,7 +112,7 @@ void Mode2OverLayer::addFigures(engine::Node* panel, bool timed) {
     store.setBoolForKey(keys::kNewBest2, false);
     store.setBoolForKey(keys::kNewBest3, false);
     engine::Sprite* badge =
-        kit::addNewBestBadge(panel, {size.width * 2 / 3, size.height * 3 / 4 - kNewBestDrop}, kNewBestZ);
+        kit::addNewBestBadge(panel, {size.width * kNewBestAcross, size.height * 3 / 4 - kNewBestDrop}, kNewBestZ);
     badge->setTag(kNewBestTag);
   }
 

@@ -38,10 +38,6 @@ constexpr float kCoinLabelScale = 0.5f;
 constexpr float kCoinLabelGap = 3;
 
 constexpr int kTipZ = 1000;
-constexpr float kTipWidth = 220;
-constexpr float kTipHeight = 40;
-constexpr float kTipTextSize = 18;
-constexpr engine::Color4B kTipBackdrop{40, 30, 20, 220};
 
 constexpr const char* kBannerFont = "20thbold.ttf";
 constexpr float kBannerFontSize = 18;
@@ -263,16 +259,10 @@ void showCoins(engine::Node* parent) {
   }
 }
 
-engine::Node* showNotEnoughCoins(engine::Node* parent) {
+engine::Node* showNotEnoughCoins(engine::Node* parent, const engine::Vec2& at) {
   if (engine::Node* old = parent->getChildByTag(kCoinTipTag)) old->removeFromParentAndCleanup(true);
-  engine::Size win = engine::Director::shared().getWinSize();
-  auto* tip = engine::LayerColor::create(kTipBackdrop, kTipWidth, kTipHeight);
-  tip->setPosition(win.width / 2 - kTipWidth / 2, win.height / 2 - kTipHeight / 2);
-  // The Chinese line needs the font that holds its characters.
-  auto* text = engine::LabelTTF::create(byLanguage("Not enough coins", "金币不足"),
-                                        byLanguage("20thbold.ttf", "Verdana.ttf"), kTipTextSize);
-  text->setPosition(kTipWidth / 2, kTipHeight / 2);
-  tip->addChild(text);
+  engine::Sprite* tip = sprite(byLanguage("nocoins_en.png", "nocoins_cn.png"));
+  tip->setPosition(at);
   parent->addChild(tip, kTipZ, kCoinTipTag);
   tip->runAction(engine::Sequence::create(engine::DelayTime::create(kCoinTipSeconds), engine::RemoveSelf::create()));
   return tip;

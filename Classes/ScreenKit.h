@@ -92,6 +92,9 @@ inline constexpr double kPressBurstSeconds = 0.3;
 engine::MenuItemSprite* twoFrameButton(const std::string& normal, const std::string& pressed,
                                        std::function<void()> action, Acts acts = Acts::kOncePerScreen);
 
+/// How far (points) buttons placed in a corner or along an edge keep from the screen's edge.
+inline constexpr float kEdgeClearance = 6;
+
 inline constexpr int kDefaultMenuPriority = -128;
 /// Modal screens give their own buttons this priority, ahead of their touch blocker.
 inline constexpr int kModalButtonPriority = -130;
@@ -161,10 +164,12 @@ inline constexpr int kCoinLabelTag = 500;
 /// Shows the stored "coin" on `parent`'s coin label (tag 500), when it has one.
 void showCoins(engine::Node* parent);
 
-/// The "not enough coins" tip: a short line in the device's language over
-/// the middle of `parent`, gone after `kCoinTipSeconds`. A tip still showing
-/// is replaced rather than stacked. Returns the tip's node (tag `kCoinTipTag`).
-engine::Node* showNotEnoughCoins(engine::Node* parent);
+/// The "not enough coins" notice: the game's notice board with the words in
+/// the device's language, centred on `at` on `parent` (the screens put it over
+/// the booster slots, whose price it is about), gone after `kCoinTipSeconds`.
+/// A notice still showing is replaced rather than stacked. Returns the
+/// notice's node (tag `kCoinTipTag`).
+engine::Node* showNotEnoughCoins(engine::Node* parent, const engine::Vec2& at);
 inline constexpr int kCoinTipTag = 4242;
 inline constexpr float kCoinTipSeconds = 1.5f;
 

@@ -79,9 +79,10 @@ void SettingLayer::addCredits() {
   float middle = win.height / 2;
   float headingY = middle + kHeadingRaise;
   addCentredLabel(this, config.versionLine, kVersionSize, {win.width / 2, headingY + kVersionAboveHeading});
-  addCentredLabel(this, "CREDITS:", kHeadingSize, {win.width / 2, headingY});
-  for (size_t i = 0; i < config.creditLines.size(); ++i) {
-    addCentredLabel(this, config.creditLines[i], kCreditLines[i].size, {win.width / 2, middle + kCreditLines[i].raise});
+  const GameConfig::Credits& credits = config.credits(kit::english());
+  addCentredLabel(this, credits.heading, kHeadingSize, {win.width / 2, headingY});
+  for (size_t i = 0; i < credits.lines.size(); ++i) {
+    addCentredLabel(this, credits.lines[i], kCreditLines[i].size, {win.width / 2, middle + kCreditLines[i].raise});
   }
 }
 
@@ -110,7 +111,7 @@ void SettingLayer::addCornerButton(const std::string& normal, const std::string&
   engine::MenuItem* item = kit::itemOf(menu);
   item->setScale(kSmallButtonScale);
   float halfHeight = kSmallButtonScale * item->getContentSize().height / 2;
-  menu->setPosition(x, engine::Director::shared().getWinSize().height - halfHeight);
+  menu->setPosition(x, engine::Director::shared().getWinSize().height - halfHeight - kit::kEdgeClearance);
 }
 
 void SettingLayer::menuMaker(const std::string& normal, const std::string& pressed, std::function<void()> call,

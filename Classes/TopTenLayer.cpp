@@ -24,7 +24,8 @@ constexpr float kLeaderboardLift = 45;
 constexpr float kSlotsDrop = 135;
 constexpr float kPlayDrop = 194;
 constexpr engine::Vec2 kCoinFromTopRight{42, 18};
-constexpr engine::Vec2 kBackFromTopRight{30, 52};
+// On the right end of the board's countdown band, clear of the table's top row.
+constexpr engine::Vec2 kBackFromTopRight{30, 31};
 constexpr float kBackScale = 0.8f;
 constexpr float kMyRowShift = 40;
 constexpr float kMyRowLift = 5;
@@ -33,9 +34,13 @@ constexpr const char* kRowFont = "20thbold.ttf";
 constexpr float kRowFontSize = 12;
 constexpr float kMyBestX = 150;
 constexpr float kMyRankX = 55;
+// Dark on the row's light pills.
+constexpr engine::Color3B kMyRowInk{75, 46, 57};
 
 // The countdown: what each unit counts down from, and where its label sits
-// (from the board's top centre), how big and how anchored.
+// (from the board's top centre), how big and how anchored. Minutes and seconds
+// read as a clock's, two digits each; hours, minutes and seconds stand 33
+// points apart, with the board's colons halfway between.
 struct CountdownLabel {
   int tag;
   const char* hostMethod;
@@ -43,12 +48,13 @@ struct CountdownLabel {
   engine::Vec2 offset;
   float scale;
   engine::Vec2 anchor;
+  int digits;  ///< at least this many, padded with zeros
 };
 constexpr CountdownLabel kCountdown[] = {
-    {TopTenLayer::kDaysTag, "getCurrentWeek", 7, {-18, -32}, 0.5f, {0, 0}},
-    {TopTenLayer::kHoursTag, "getCurrentHour", 24, {22, -25}, 0.5f, {0.5f, 0.5f}},
-    {TopTenLayer::kMinutesTag, "getCurrentMinute", 60, {56, -25}, 0.45f, {0.5f, 0.5f}},
-    {TopTenLayer::kSecondsTag, "getCurrentSecond", 60, {88, -25}, 0.45f, {0.5f, 0.5f}},
+    {TopTenLayer::kDaysTag, "getCurrentWeek", 7, {-18, -32}, 0.5f, {0, 0}, 1},
+    {TopTenLayer::kHoursTag, "getCurrentHour", 24, {22, -25}, 0.5f, {0.5f, 0.5f}, 1},
+    {TopTenLayer::kMinutesTag, "getCurrentMinute", 60, {55, -25}, 0.45f, {0.5f, 0.5f}, 2},
+    {TopTenLayer::kSecondsTag, "getCurrentSecond", 60, {88, -25}, 0.45f, {0.5f, 0.5f}, 2},
 };
 
 /// The mode's analytics event for the first chosen booster, in booster order.
@@ -56,7 +62,9 @@ constexpr const char* kTimedEvents[] = {"Square_Dash", "Magic_Dash", "Cross_Dash
 constexpr const char* kMovesEvents[] = {"Square_Puzzle", "Magic_Puzzle", "Cross_Puzzle"};
 
 std::string countdownText(const CountdownLabel& unit) {
-  return std::to_string(unit.from - JNIUtil::timeUtil(unit.hostMethod));
+  std::string text = std::to_string(unit.from - JNIUtil::timeUtil(unit.hostMethod));
+  if (text.size() < static_cast<size_t>(unit.digits)) text.insert(0, unit.digits - text.size(), '0');
+  return text;
 }
 
 }  // namespace
@@ -153,7 +161,9 @@ void TopTenLayer::playPressed() {
   }
   int coins = store.getIntegerForKey(keys::kCoin);
   if (coins - cost < 0) {
-    kit::showNotEnoughCoins(this);
+    // Over the booster slots, whose price it is about.
+    const engine::Size win = engine::Director::shared().getWinSize();
+    kit::showNotEnoughCoins(this, {win.width / 2, win.height / 2 - kSlotsDrop});
     return;
   }
   store.setIntegerForKey(keys::kCoin, coins - cost);
@@ -192,9 +202,11 @@ void TopTenLayer::addLocalInfo(const std::string& rank, const std::string& best)
   auto* bestLabel = engine::LabelTTF::create(best, kRowFont, kRowFontSize);
   bestLabel->setAnchorPoint({0, 0.5f});
   bestLabel->setPosition(kMyBestX, middle);
+  bestLabel->setColor(kMyRowInk);
   myRow->addChild(bestLabel, 0, kMyBestTag);
   auto* rankLabel = engine::LabelTTF::create(rank, kRowFont, kRowFontSize);
   rankLabel->setAnchorPoint({0, 0.5f});
   rankLabel->setPosition(kMyRankX, middle);
+  rankLabel->setColor(kMyRowInk);
   myRow->addChild(rankLabel, 0, kMyRankTag);
 }

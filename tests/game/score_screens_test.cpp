@@ -260,7 +260,7 @@ TEST_F(ScoreScreensTest, TheCountdownCountsEachUnitWithoutBorrowing) {
        {"7", "14", "30", "45"}},
       {"23:59:59 on day 6",
        {{"getCurrentWeek", 6}, {"getCurrentHour", 23}, {"getCurrentMinute", 59}, {"getCurrentSecond", 59}},
-       {"1", "1", "1", "1"}},
+       {"1", "1", "01", "01"}},  // minutes and seconds read as a clock's, two digits each
       {"a host without the time calls", {}, {"7", "24", "60", "60"}},
   };
   for (const Case& c : cases) {

@@ -208,16 +208,18 @@ TEST_F(ScreenKitTest, AMenuMakerButtonOfALoosePictureIsFoundScaledAndPressed) {
 TEST_F(ScreenKitTest, TheCoinTipShowsBrieflyInTheDevicesLanguage) {
   engine::Layer* screen = engine::Layer::create();
   runLayer(screen);
-  kit::showNotEnoughCoins(screen);
-  kit::showNotEnoughCoins(screen);  // a second press replaces the tip
+  kit::showNotEnoughCoins(screen, {160, 100});
+  kit::showNotEnoughCoins(screen, {160, 100});  // a second press replaces the tip
   EXPECT_EQ(findAll(screen, [](engine::Node* n) { return n->getTag() == kit::kCoinTipTag; }).size(), 1u);
-  EXPECT_TRUE(contains(texts(screen), "Not enough coins"));
+  EXPECT_EQ(showing(screen, "nocoins_en.png").size(), 1u) << "the notice board with its English words";
+  EXPECT_EQ(screen->getChildByTag(kit::kCoinTipTag)->getPosition(), engine::Vec2(160, 100));
   step(kit::kCoinTipSeconds + 0.1f);
   EXPECT_EQ(screen->getChildByTag(kit::kCoinTipTag), nullptr);
 
   engine::Device::setLanguage(engine::LanguageType::Chinese);
-  kit::showNotEnoughCoins(screen);
-  EXPECT_TRUE(contains(texts(screen), "金币不足"));
+  kit::showNotEnoughCoins(screen, {160, 100});
+  EXPECT_EQ(showing(screen, "nocoins_cn.png").size(), 1u);
+  EXPECT_TRUE(problems_.empty()) << "both pictures exist";
 }
 
 }  // namespace

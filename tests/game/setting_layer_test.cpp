@@ -4,6 +4,7 @@
 #include "HelpLayer.h"
 #include "SettingLayer.h"
 #include "SoundSwitches.h"
+#include "engine/runtime/Device.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -113,17 +114,28 @@ TEST_F(SettingLayerTest, EachLinkButtonOpensItsConfiguredPage) {
   EXPECT_EQ(linkMenus, 5) << "the back button's menu, tag 806 too, sits on the panel";
 }
 
-TEST_F(SettingLayerTest, TheCreditsShowTheConfiguredLines) {
-  open();
-  std::vector<std::string> texts;
-  for (engine::Node* child : settings_->getChildren()) {
-    if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) texts.push_back(label->getString());
+TEST_F(SettingLayerTest, TheCreditsShowTheConfiguredLinesInTheDevicesLanguage) {
+  struct Case {
+    engine::LanguageType language;
+    const char* heading;
+    const char* firstLine;
+  };
+  for (const Case& c : {Case{engine::LanguageType::English, "CREDITS:", "Game design: Snoutdash Studio"},
+                        Case{engine::LanguageType::Chinese, "制作人员：", "游戏设计：Snoutdash 工作室"}}) {
+    SCOPED_TRACE(c.heading);
+    engine::Device::setLanguage(c.language);
+    open();
+    std::vector<std::string> texts;
+    for (engine::Node* child : settings_->getChildren()) {
+      if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) texts.push_back(label->getString());
+    }
+    ASSERT_EQ(texts.size(), 2u + GameConfig::kCreditLines);
+    EXPECT_EQ(texts[0], GameConfig::shared().versionLine);
+    EXPECT_EQ(texts[1], c.heading);
+    EXPECT_EQ(texts[2], c.firstLine);
+    for (const std::string& line : texts) EXPECT_FALSE(line.empty());
   }
-  const GameConfig& config = GameConfig::shared();
-  std::vector<std::string> expected{config.versionLine, "CREDITS:"};
-  expected.insert(expected.end(), config.creditLines.begin(), config.creditLines.end());
-  EXPECT_EQ(texts, expected);
-  for (const std::string& line : config.creditLines) EXPECT_FALSE(line.empty());
+  engine::Device::setLanguage(engine::LanguageType::English);
 }
 
 TEST_F(SettingLayerTest, TheTutorialIsPushedOverTheSettings) {

@@ -241,20 +241,36 @@ def draw_title_logo(svg, w, h, p):
     draw_logo(svg, w / 2, h * 0.62, w * 0.94)
 
 
-def draw_game_board(svg, w, h, p):
-    """The board backdrop of the game screens: a wooden tray of 6 x 8 tiles whose
-    lower-left tile centre is 48 points from the left and 60 from the bottom."""
+def game_board_layout(w, h):
+    """The tray in pixels from the picture's top left, as (x, y, width, height),
+    and the tiles' top left corner. The tray's rim is 16 pixels on three sides
+    and 8 on top, where the level HUD's targets stand close above it on the
+    flattest phones."""
     cell = 90
     left = 96 - cell / 2
     bottom = 120 - cell / 2
     cols, rows = 6, 8
     top = h - (bottom + rows * cell)
+    rim, top_rim = 16, 8
+    tray = (left - rim, top - top_rim, cols * cell + 2 * rim, rows * cell + rim + top_rim)
+    return tray, (left, top), cell
+
+
+def game_board_fields(w, h, p):
+    return [game_board_layout(w, h)[0]]
+
+
+def draw_game_board(svg, w, h, p):
+    """The board backdrop of the game screens: a wooden tray of 6 x 8 tiles whose
+    lower-left tile centre is 48 points from the left and 60 from the bottom."""
+    (tx, ty, tw, th), (left, top), cell = game_board_layout(w, h)
+    cols, rows = 6, 8
     board_w, board_h = cols * cell, rows * cell
     hill(svg, w, h - 96, 10, "#6cc257", h, 1.0, 2.0)
-    svg.add(rect(left - 16, top - 16 + 10, board_w + 32, board_h + 32, 34, "#000000", op=0.22))
+    svg.add(rect(tx, ty + 10, tw, th, 30, "#000000", op=0.22))
     frame = svg.lin([(0, "#e9b070"), (1, "#a8672f")])
-    svg.add(rect(left - 16, top - 16, board_w + 32, board_h + 32, 34, frame, OUTLINE, 4))
-    svg.add(rect(left - 9, top - 9, board_w + 18, board_h + 18, 26, None, "#ffffff", 2, 0.3))
+    svg.add(rect(tx, ty, tw, th, 30, frame, OUTLINE, 4))
+    svg.add(rect(left - 7, top - 6, board_w + 14, board_h + 13, 22, None, "#ffffff", 2, 0.3))
     svg.add(rect(left - 4, top - 4, board_w + 8, board_h + 8, 22, "#c48a52", shade(WOOD, 0.55), 3))
     for r in range(rows):
         for c in range(cols):
@@ -263,9 +279,9 @@ def draw_game_board(svg, w, h, p):
             col = "#fff4da" if (r + c) % 2 == 0 else "#ffe4b3"
             svg.add(rect(x + 3, y + 3, cell - 6, cell - 6, 14, col))
             svg.add(rect(x + 6, y + 6, cell - 12, 12, 6, "#ffffff", op=0.35))
-    for (x, y) in ((left - 6, top - 6), (left + board_w + 6, top - 6), (left - 6, top + board_h + 6),
+    for (x, y) in ((left - 8, top - 2), (left + board_w + 8, top - 2), (left - 6, top + board_h + 6),
                    (left + board_w + 6, top + board_h + 6)):
-        svg.add(circle(x, y, 5, "#6f4224"))
+        svg.add(circle(x, y, 4 if y < top else 5, "#6f4224"))
 
 
 def draw_wave(svg, w, h, p):

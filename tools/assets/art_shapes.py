@@ -22,8 +22,8 @@ SPLASH_SCALE = 1.2
 SPLASH_TITLE_SHARE = 0.72
 
 # Margins of the corner pause button: its disc keeps this many pixels clear of
-# the picture's right and bottom edges, which sit on the screen's corner.
-CORNER_CLEARANCE = 14
+# the picture's right and bottom edges, which sit near the screen's corner.
+CORNER_CLEARANCE = 4
 
 
 def draw_corner_button(svg, w, h, p):
@@ -70,4 +70,5 @@ assert 1204 / 2 * SPLASH_SCALE >= TALLEST_DESIGN_HEIGHT
 # The pause button sits in the screen's corner.
 for n, pressed in ((1, False), (2, True)):
     del DRAWINGS[f"pause{n}.png"]
-    pic(f"pause{n}.png", "corner_button", 76, 76, colour="orange", icon="pause", pressed=pressed)
+    # 26 points: in the corner under the board's tray, clear of it on the flattest phones.
+    pic(f"pause{n}.png", "corner_button", 52, 52, colour="orange", icon="pause", pressed=pressed)

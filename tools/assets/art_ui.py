@@ -284,6 +284,19 @@ def draw_tip_board(svg, w, h, p):
     svg.add(gloss(svg, 30, 26, w - 60, 40, 18, 0.6))
 
 
+def draw_notice(svg, w, h, p):
+    """A short notice on the end sign's board: a coin, then the words in the titles' lettering."""
+    svg.add(rect(6, 10, w - 12, h - 12, h * 0.3, "#000000", op=0.2))
+    g = svg.lin([(0, "#ffe9a8"), (1, "#ffbf47")])
+    svg.add(rect(4, 4, w - 8, h - 12, h * 0.3, g, OUTLINE, 4))
+    svg.add(rect(14, 14, w - 28, h - 32, h * 0.22, "#fff7dc", shade(GOLD_DARK, 0.9), 3))
+    icon_size = h * 0.5
+    svg.add(icon_at("coin", 14 + icon_size * 0.75, h / 2 - 4, icon_size, sw=5))
+    left = 14 + icon_size * 1.5
+    svg.add(title_text(svg, (left + w - 20) / 2, h / 2 - 4, p["text"], h * 0.36, style="red",
+                       max_w=w - 20 - left - 8))
+
+
 def draw_star_frame(svg, w, h, p):
     """The plate with three empty star sockets (left, middle raised, right)."""
     g = svg.lin([(0, "#ffe7b5"), (1, "#f3b864")])
@@ -330,6 +343,11 @@ def draw_star_badge(svg, w, h, p):
         x = w / 2 + (i - (n - 1) / 2) * r * 2.3
         svg.add(circle(x, h - r - 2, r, "#ffffff", OUTLINE, 2))
         svg.add(path(rounded_star_path(x, h - r - 2, r * 0.75, r * 0.35), "#ffc933"))
+
+
+def field_fields(w, h, p):
+    """The recessed field holds its number anywhere inside its rim."""
+    return [(6, 6, w - 12, h - 14)]
 
 
 def draw_field(svg, w, h, p):
@@ -379,9 +397,14 @@ def draw_radio(svg, w, h, p):
 
 
 def draw_glyph(svg, w, h, p):
-    """Small signs placed between icons and numbers: dot, times, dash."""
+    """Small signs placed between icons and numbers: dot, times, colon, dash."""
     kind = p["glyph"]
-    if kind == "dot":
+    if kind == "colon":
+        # Two small solid dots, well apart: bigger rings would read as an 8.
+        r = w * 0.2
+        for cy in (h * 0.36, h * 0.7):
+            svg.add(circle(w / 2, cy, r, OUTLINE, "#ffffff", 1.5))
+    elif kind == "dot":
         svg.add(circle(w / 2, h / 2, w / 2 - 2, "#ffffff", OUTLINE, 2.4))
     elif kind == "times":
         d = f"M{w * 0.2} {h * 0.2}L{w * 0.8} {h * 0.8}M{w * 0.8} {h * 0.2}L{w * 0.2} {h * 0.8}"
@@ -516,20 +539,51 @@ def draw_bonus(svg, w, h, p):
 # ---------------------------------------------------------------- map and lobby signs
 
 def draw_level_node(svg, w, h, p):
-    """A stepping stone on the map: locked, current or passed."""
+    """A stepping stone on the map: locked, current or passed. The stone is drawn
+    80 pixels high in the middle of its picture: the clear margin above keeps the
+    level's number, which the map writes two thirds of the picture's height above
+    its centre, off the stone's box."""
     state = p["state"]
+    stone_h = 80
+    parts = []
+    add = parts.append
+    top = (h - stone_h) / 2
+    h = stone_h
     tones = {"locked": ("#a6abb5", "#d3d6dc", "#6f7480"), "current": ("#ffcf4a", "#fff1a6", "#e08a00"),
              "passed": ("#6fcf5a", "#bff0a4", "#3a9a3e")}
     base, light, dark = tones[state]
     g = svg.rad([(0, light), (0.6, base), (1, dark)], cx=0.4, cy=0.3, r=0.8)
-    svg.add(ellipse(w / 2, h * 0.72, w * 0.46, h * 0.2, "#000000", op=0.2))
-    svg.add(ellipse(w / 2, h * 0.62, w * 0.46, h * 0.28, shade(base, 0.7), OUTLINE, 3))
-    svg.add(ellipse(w / 2, h * 0.5, w * 0.46, h * 0.3, g, OUTLINE, 3))
-    svg.add(ellipse(w * 0.4, h * 0.4, w * 0.16, h * 0.07, "#ffffff", op=0.5))
+    add(ellipse(w / 2, h * 0.72, w * 0.46, h * 0.2, "#000000", op=0.2))
+    add(ellipse(w / 2, h * 0.62, w * 0.46, h * 0.28, shade(base, 0.7), OUTLINE, 3))
+    add(ellipse(w / 2, h * 0.5, w * 0.46, h * 0.3, g, OUTLINE, 3))
+    add(ellipse(w * 0.4, h * 0.4, w * 0.16, h * 0.07, "#ffffff", op=0.5))
     if state == "locked":
-        svg.add(icon_at("lock", w / 2, h * 0.5, h * 0.48, sw=6))
+        add(icon_at("lock", w / 2, h * 0.5, h * 0.48, sw=6))
     elif state == "current":
-        svg.add(ellipse(w / 2, h * 0.5, w * 0.46, h * 0.3, None, "#ffffff", 3, 0.8))
+        add(ellipse(w / 2, h * 0.5, w * 0.46, h * 0.3, None, "#ffffff", 3, 0.8))
+    svg.add(group(parts, f"translate(0 {f(top)})"))
+
+
+def banner_layout(w, h):
+    """Where the banner's values go, in pixels from its top left: each field as
+    (x, y, width, height). The game writes its labels 18 points high from the
+    left of each field (the star total centred in its pill), so the fields are
+    as wide as the longest value: three digits for passed levels, rank and
+    stars, seven for the total score, "100.00%" for the share beaten."""
+    rows = (h / 6, h / 2)
+    fh = 46
+
+    def at(x0, x1, row):
+        return (x0, rows[row] - fh / 2, x1 - x0, fh)
+
+    # In points the labels start at 74 (passed, rank), 153.6 (score), 151.6 (share)
+    # and centre the stars on 268.8; 18-point digits are about 12.5 points wide.
+    return {"passed": at(142, 230, 0), "score": at(298, 492, 0), "stars": at(496, 634, 0),
+            "rank": at(142, 230, 1), "percent": at(294, 492, 1)}
+
+
+def banner_fields(w, h, p):
+    return list(banner_layout(w, h).values())
 
 
 def draw_banner(svg, w, h, p):
@@ -543,20 +597,42 @@ def draw_banner(svg, w, h, p):
     svg.add(rect(0, 0, w, h * 0.72, 0, g))
     for x, y, r in puffs:
         svg.add(circle(x, y, r, "#f2f8ff"))
-    rows = (h / 6, h / 2)
+    fields = banner_layout(w, h)
+    for key in ("passed", "score", "rank", "percent"):
+        x, y, fw, fh = fields[key]
+        svg.add(rect(x, y, fw, fh, fh / 2, "#e6f3ff", "#9cc4e8", 2))
+    x, y, fw, fh = fields["stars"]
+    svg.add(rect(x, y, fw, fh, fh / 2, "#2f5fae", OUTLINE, 2.5))
+    # The star stands right of the centred total, clear of three digits.
+    svg.add(icon_at("star", x + fw - fh * 0.62, y + fh / 2, fh * 0.8, sw=6))
+    # Each caption stands in the room left of its field.
     size = h * 0.15
-    # The left fields hold up to three digits; the right column's captions sit between them and their fields.
-    fields = ((w * 0.2 + 4, rows[0], w * 0.155, "#e6f3ff"), (w * 0.48 - 6, rows[0], w * 0.2, "#e6f3ff"),
-              (w * 0.2 + 4, rows[1], w * 0.155, "#e6f3ff"), (w * 0.48 - 8, rows[1], w * 0.3, "#e6f3ff"))
-    for x, y, fw, c in fields:
-        svg.add(rect(x, y - h * 0.14, fw, h * 0.28, h * 0.14, c, "#9cc4e8", 2))
-    svg.add(rect(w * 0.69, rows[0] - h * 0.15, w * 0.29, h * 0.3, h * 0.15, "#2f5fae", OUTLINE, 2.5))
-    svg.add(icon_at("star", w * 0.69 + h * 0.16, rows[0], h * 0.34, sw=6))
-    caps = ((t[0], w * 0.2, rows[0], w * 0.19), (t[1], w * 0.48 - 6, rows[0], w * 0.09),
-            (t[2], w * 0.2, rows[1], w * 0.19), (t[3], w * 0.48 - 8, rows[1], w * 0.09))
-    for s, xr, y, room in caps:
+    caps = ((t[0], 4, fields["passed"]), (t[1], fields["passed"][0] + fields["passed"][2] + 4, fields["score"]),
+            (t[2], 4, fields["rank"]), (t[3], fields["rank"][0] + fields["rank"][2] + 4, fields["percent"]))
+    for s, left, (x, y, fw, fh) in caps:
+        room = x - 4 - left
         sz = min(size, room / max(0.1, text_width(s, 1)))
-        svg.add(text(xr - 4, y, s, sz, fill="#2f5f9e", anchor="end"))
+        svg.add(text(x - 4, y + fh / 2, s, sz, fill="#2f5f9e", anchor="end"))
+
+
+def part_sign_layout(w, h):
+    """The sign's two pills in pixels from its top left. The game writes the
+    passed and the star counts 15 points high from (w/2 - 3, h/2 - 3) and
+    (w/2 - 3, h/5 + 8) points above the bottom; the pills reach the sign's rim
+    so that "180/180" fits."""
+    pill_h = h * 0.19  # the two pills meet without overlapping
+    left = w / 2 - 14
+    right = w - 10
+
+    def pill(points_above_bottom):
+        cy = h - 2 * points_above_bottom
+        return (left, cy - pill_h / 2, right - left, pill_h)
+
+    return {"passed": pill(h / 4 - 3), "stars": pill(h / 10 + 8)}
+
+
+def part_sign_fields(w, h, p):
+    return list(part_sign_layout(w, h).values())
 
 
 def draw_part_sign(svg, w, h, p):
@@ -567,30 +643,56 @@ def draw_part_sign(svg, w, h, p):
     svg.add(rect(12, 10, w - 24, h * 0.3, 12, shade(WOOD, 0.75), None))
     svg.add(text(w / 2, 10 + h * 0.15, p["text"], h * 0.17, fill="#ffffff", stroke=WOOD_DARK, sw=4,
                  max_w=w - 36))
-    y1 = h - (h / 2 - 3) * 1
-    y2 = h - (h / 5 + 8)
-    svg.add(rect(w / 2 - 14, y1 - h * 0.11, w / 2 + 4, h * 0.22, h * 0.11, "#fff6e3", OUTLINE, 2))
-    svg.add(rect(w / 2 - 14, y2 - h * 0.11, w / 2 + 4, h * 0.22, h * 0.11, "#5a3a22", OUTLINE, 2))
-    svg.add(icon_at("flag", w / 2 - 36, y1, h * 0.2, sw=7))
-    svg.add(icon_at("star", w / 2 - 36, y2, h * 0.2, sw=7))
+    pills = part_sign_layout(w, h)
+    for key, fill, sign in (("passed", "#fff6e3", "flag"), ("stars", "#5a3a22", "star")):
+        x, y, pw, ph = pills[key]
+        svg.add(rect(x, y, pw, ph, ph / 2, fill, OUTLINE, 2))
+        svg.add(icon_at(sign, x - ph * 0.55, y + ph / 2, ph * 0.95, sw=7))
+
+
+LEADERBOARD_HEADER = (16, 22, 52)  # the countdown band: left, top and height in pixels
+
+
+def leaderboard_fields(w, h, p):
+    """The countdown's digits stay in the header band."""
+    x, y, bh = LEADERBOARD_HEADER
+    return [(x, y, w - 2 * x, bh)]
 
 
 def draw_leaderboard(svg, w, h, p):
-    """The weekly board: countdown header, the table's well and the player's row."""
+    """The weekly board: countdown header, the table's well and the player's row.
+    The game writes the countdown's hours, minutes and seconds centred 22, 55
+    and 88 points right of the middle, two digits each; the day's digit starts
+    18 points left of the middle."""
     t = p["labels"]
     svg.add(rect(4, 10, w - 8, h - 12, 30, "#000000", op=0.15))
     g = svg.lin([(0, "#7cc8ff"), (1, "#3d8fe0")])
     svg.add(rect(4, 4, w - 8, h - 12, 30, g, OUTLINE, 4))
-    svg.add(rect(16, 22, w - 32, 52, 22, "#2b5fa8", OUTLINE, 2.5))
+    hx, hy, hh = LEADERBOARD_HEADER
+    svg.add(rect(hx, hy, w - 2 * hx, hh, 22, "#2b5fa8", OUTLINE, 2.5))
     cx = w / 2
-    svg.add(icon_at("clock", 44, 48, 40))
-    svg.add(text(cx - 42, 48, t["ends"], 22, fill="#ffffff", anchor="end", max_w=cx - 110))
-    svg.add(text(cx + 12, 52, t["day"], 17, fill="#ffe27a"))
-    for x in (cx + 78, cx + 144):
-        svg.add(text(x, 48, ":", 24, fill="#ffe27a"))
+    mid = hy + hh / 2
+    svg.add(icon_at("clock", 44, mid, 40))
+    svg.add(text(cx - 42, mid, t["ends"], 22, fill="#ffffff", anchor="end", max_w=cx - 110))
+    svg.add(text(cx + 12, mid + 4, t["day"], 17, fill="#ffe27a"))
+    # The colons stand halfway between the units' centres.
+    for x in (cx + 77, cx + 143):
+        svg.add(text(x, mid - 2, ":", 24, fill="#ffe27a"))
     svg.add(rect(46, 76, w - 52, 424, 18, "#eef7ff", OUTLINE, 2.5))
     svg.add(rect(52, 82, w - 64, 20, 10, "#ffffff", op=0.6))
     svg.add(text(w / 2, 520, t["title"], 20, fill="#ffffff", stroke="#2b5fa8", sw=4, max_w=w - 80))
+
+
+def my_row_layout(w, h):
+    """The player's row: the rank written from 55 points, the best score from
+    150 points, 12 points high; each in a light pill of its own after its
+    caption. The best's pill holds five digits."""
+    ph = h - 16
+    return {"rank": (106, 8, 124, ph), "best": (294, 8, w - 6 - 294, ph)}
+
+
+def my_row_fields(w, h, p):
+    return list(my_row_layout(w, h).values())
 
 
 def draw_my_row(svg, w, h, p):
@@ -598,8 +700,11 @@ def draw_my_row(svg, w, h, p):
     t = p["labels"]
     g = svg.lin([(0, "#fff2b3"), (1, "#ffd24d")])
     svg.add(rect(3, 3, w - 6, h - 6, h / 2 - 3, g, OUTLINE, 3))
-    svg.add(text(104, h / 2, t["rank"], h * 0.38, fill=INK, anchor="end", max_w=66))
-    svg.add(text(294, h / 2, t["best"], h * 0.38, fill=INK, anchor="end", max_w=80))
+    fields = my_row_layout(w, h)
+    for key in ("rank", "best"):
+        x, y, fw, fh = fields[key]
+        svg.add(rect(x, y, fw, fh, fh / 2, "#fffbea", "#d8a93a", 2))
+        svg.add(text(x - 4, h / 2, t[key], h * 0.38, fill=INK, anchor="end", max_w=x - 4 - (52 if key == "rank" else 240)))
     svg.add(group(pig_front(svg, 5, 1, feet=False, shadow=False), f"translate(6 {f(h / 2 - 16)}) scale(0.38)"))
 
 
@@ -681,22 +786,29 @@ def draw_combo(svg, w, h, p):
 
 
 def draw_new_best(svg, w, h, p):
-    """New-best badge; nine frames turn its rays and twinkle its sparkles."""
+    """New-best badge; nine frames turn its rays and twinkle its sparkles. Drawn
+    on a 180 x 150 grid and scaled to the picture."""
     frame = p["frame"]
+    parts = []
+    add = parts.append
+    grid_w, grid_h = 180, 150
+    scale = min(w / grid_w, h / grid_h)
+    w, h = grid_w, grid_h
     cx, cy = w / 2, h / 2 + 4
     rays = svg.rad([(0, "#fff7c2", 0.95), (1, "#ffd23f", 0)])
     rot = frame * 10
-    svg.add(group(polygon(star_points(0, 0, h * 0.5, h * 0.2, 12, -90), rays), f"translate({f(cx)} {f(cy)}) rotate({rot})"))
+    add(group(polygon(star_points(0, 0, h * 0.5, h * 0.2, 12, -90), rays), f"translate({f(cx)} {f(cy)}) rotate({rot})"))
     g = svg.lin([(0, "#fff27a"), (1, "#f08c00")])
     crown = f"M{cx - 44} {cy + 18}L{cx - 50} {cy - 22}L{cx - 22} {cy - 2}L{cx} {cy - 34}L{cx + 22} {cy - 2}L{cx + 50} {cy - 22}L{cx + 44} {cy + 18}Z"
-    svg.add(path(crown, g, OUTLINE, 3.5))
-    svg.add(rect(cx - 46, cy + 14, 92, 16, 6, "#ff5a4e", OUTLINE, 3))
+    add(path(crown, g, OUTLINE, 3.5))
+    add(rect(cx - 46, cy + 14, 92, 16, 6, "#ff5a4e", OUTLINE, 3))
     for x, c in ((cx - 22, "#4aa3ff"), (cx, "#55c85a"), (cx + 22, "#ff88cc")):
-        svg.add(circle(x, cy + 22, 4.5, c, OUTLINE, 1.8))
+        add(circle(x, cy + 22, 4.5, c, OUTLINE, 1.8))
     for i, (sx, sy) in enumerate(((cx - 62, cy - 40), (cx + 60, cy - 34), (cx + 52, cy + 40), (cx - 58, cy + 36))):
         tw = 0.5 + 0.5 * math.sin((frame + i * 2) * math.pi / 4.5)
         s = 6 + 8 * tw
-        svg.add(polygon(star_points(sx, sy, s, s * 0.3, 4, 0), "#ffffff", OUTLINE, 1.5, 0.4 + 0.6 * tw))
+        add(polygon(star_points(sx, sy, s, s * 0.3, 4, 0), "#ffffff", OUTLINE, 1.5, 0.4 + 0.6 * tw))
+    svg.add(group(parts, f"scale({f(scale)})"))
 
 
 def draw_map_lock(svg, w, h, p):

@@ -2,7 +2,7 @@
 """Builds the game's content tree (pictures, sprite sheets, particle files,
 fonts and sounds) from manifest.py.
 
-    generate.py --out DIR [--contact-sheet FILE] [--data-src DIR]
+    generate.py --out DIR [--contact-sheet FILE] [--fields FILE] [--data-src DIR]
     generate.py --check DIR
     generate.py --dump-manifest
 
@@ -47,7 +47,7 @@ def kinds():
         "chain": P.draw_chain, "nose": P.draw_nose, "booster_piece": P.draw_booster_piece,
         "booster_icon": P.draw_booster_icon, "effect": P.draw_effect, "particle": P.draw_particle,
         "button": U.draw_button, "plank": U.draw_plank, "panel": U.draw_panel, "tip_board": U.draw_tip_board,
-        "star_frame": U.draw_star_frame, "star": U.draw_star, "star_row": U.draw_star_row,
+        "star_frame": U.draw_star_frame, "notice": U.draw_notice, "star": U.draw_star, "star_row": U.draw_star_row,
         "star_badge": U.draw_star_badge, "field": U.draw_field, "plate": U.draw_plate, "medal": U.draw_medal,
         "radio": U.draw_radio, "glyph": U.draw_glyph, "number_font": U.draw_number_font, "digit": U.draw_digit,
         "coin": U.draw_coin, "title": U.draw_title, "ribbon": U.draw_ribbon, "caption": U.draw_caption,
@@ -62,6 +62,28 @@ def kinds():
         "demo_fence": S.draw_demo_fence, "part_card": S.draw_part_card, "title_logo": S.draw_title_logo,
         **art_shapes.KINDS,
     }
+
+
+def field_kinds():
+    """The drawing kinds that hold fields for labels, with the function that says where."""
+    import art_scenes as S
+    import art_ui as U
+    return {"banner": U.banner_fields, "part_sign": U.part_sign_fields, "my_row": U.my_row_fields,
+            "leaderboard": U.leaderboard_fields, "field": U.field_fields, "game_board": S.game_board_fields}
+
+
+def picture_fields():
+    """Each picture's fields in points, origin at its bottom left, keyed by drawing id
+    ("name@en" and "name@zh" for pictures that differ by language)."""
+    out = {}
+    for did, recipe in sorted(manifest.DRAWINGS.items()):
+        make = field_kinds().get(recipe["kind"])
+        if not make:
+            continue
+        w, h = recipe["size"]
+        out[did] = [dict(x=x / 2, y=(h - y - fh) / 2, width=fw / 2, height=fh / 2)
+                    for x, y, fw, fh in make(w, h, recipe)]
+    return out
 
 
 def drawing_svg(recipe, map_nodes):
@@ -368,7 +390,7 @@ def contact_sheet(work, out_file, textures):
 
 # ---------------------------------------------------------------- build
 
-def build(out, contact, data_src, work, jobs):
+def build(out, contact, data_src, work, jobs, fields=None):
     started = time.time()
     if shutil.which("rsvg-convert") is None:
         sys.exit("generate.py: rsvg-convert not found (install the Debian package librsvg2-bin)")
@@ -423,6 +445,8 @@ def build(out, contact, data_src, work, jobs):
     pool.shutdown()
     if contact:
         contact_sheet(work, contact, textures)
+    if fields:
+        write_if_changed(fields, plist_xml(picture_fields()).encode("utf-8"))
     if own_work:
         shutil.rmtree(work, ignore_errors=True)
     counts = (len(manifest.FILES), len(manifest.SHEETS), sum(len(s["frames"]) for s in manifest.SHEETS.values()),
@@ -522,6 +546,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", help="write the whole content tree into this folder")
     ap.add_argument("--contact-sheet", help="also write one PNG showing every picture with its name")
+    ap.add_argument("--fields", help="also write where the pictures hold fields for labels (a property list)")
     ap.add_argument("--data-src", help="folder of the committed data files (map node positions are read from it)")
     ap.add_argument("--work", help="keep the intermediate SVG and PNG files in this folder")
     ap.add_argument("--jobs", type=int, default=max(2, os.cpu_count() or 2), help="parallel rasterisations")
@@ -535,7 +560,7 @@ def main(argv=None):
         return check(args.check)
     if not args.out:
         ap.error("one of --out, --check or --dump-manifest is required")
-    build(args.out, args.contact_sheet, args.data_src, args.work, args.jobs)
+    build(args.out, args.contact_sheet, args.data_src, args.work, args.jobs, args.fields)
     return 0
 
 

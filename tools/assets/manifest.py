@@ -105,7 +105,8 @@ for n in range(1, 4):
     pic(f"targetitem{n}.png", "booster_icon", 60, 60, booster=n)
 pic("point.png", "glyph", 16, 16, glyph="dot")
 pic("x.png", "glyph", 28, 28, glyph="times")
-pic("-.png", "glyph", 28, 12, glyph="dash")
+# A colon between a target's icon and its value: a dash there reads as a minus sign.
+pic("-.png", "glyph", 16, 32, glyph="colon")
 pic("4.png", "digit", 46, 64, char="4")
 pic("5.png", "digit", 46, 64, char="5")
 pic("number.png", "number_font", 460, 64, chars="0123456789", cell=[46, 64])
@@ -143,6 +144,8 @@ pic("back1.png", "button", 76, 76, colour="orange", icon="back", shape="circle")
 pic("back2.png", "button", 76, 76, colour="orange", icon="back", shape="circle", pressed=True)
 
 lang_pic("best_score_tip.png", "title", 150, 56, "Best", "最高分", style="gold")
+# Shown over the booster slots when the coins do not cover the chosen boosters.
+suffixed("nocoins_en.png", "nocoins_cn.png", "notice", 440, 100, "Not enough coins", "金币不足")
 lang_pic("target_tip.png", "ribbon", 280, 72, "Targets", "过关目标", colour="red")
 lang_pic("level_tip.png", "title", 200, 72, "Level", "关卡", style="gold")
 for n, pressed in ((1, False), (2, True)):
@@ -161,9 +164,9 @@ for n, pressed in ((1, False), (2, True)):
     lang_pic(f"nextlevel{n}.png", "button", 200, 80, "Next", "下一关", colour="green", icon="next", pressed=pressed)
     lang_pic(f"share{n}.png", "button", 200, 80, "Share", "分享", colour="orange", icon="share", pressed=pressed)
 
-# 48 points high: between the continue offer's checklist and its booster slots.
-lang_pic("continuetime.png", "continue_offer", 400, 96, "seconds", "秒", icon="clock", amount="+10")
-lang_pic("continuestep.png", "continue_offer", 400, 96, "moves", "步", icon="moves", amount="+5")
+# 44 points high: between the continue offer's checklist and its booster slots.
+lang_pic("continuetime.png", "continue_offer", 400, 88, "seconds", "秒", icon="clock", amount="+10")
+lang_pic("continuestep.png", "continue_offer", 400, 88, "moves", "步", icon="moves", amount="+5")
 lang_pic("continue.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5)
 lang_pic("continue1.png", "button", 220, 84, "Continue", "继续", colour="green", coins=5, pressed=True)
 lang_pic("end.png", "button", 220, 84, "End", "结束", colour="red")
@@ -197,8 +200,9 @@ for n, pressed in ((1, False), (2, True)):
 
 lang_pic("best_scoretip.png", "title", 240, 72, "Best score", "最高分", style="gold")
 lang_pic("zuigaolianji.png", "title", 240, 72, "Top combo", "最高连击", style="red")
+# Small enough to stand beside the score it celebrates without covering it.
 for k in range(9):
-    pic(f"newbest{k}.png", "new_best", 180, 150, frame=k)
+    pic(f"newbest{k}.png", "new_best", 120, 100, frame=k)
 
 # ------------------------------------------------------------------ main menu, settings
 pic("title.png", "title_logo", 560, 220)
@@ -274,23 +278,25 @@ pic("smoke.png", "smoke", 64, 64)
 pic("pighead.png", "pig_head", 80, 76, colour=5, scarf=True)
 pic("back_menu1.png", "button", 96, 96, colour="orange", icon="back", shape="circle")
 pic("back_menu2.png", "button", 96, 96, colour="orange", icon="back", shape="circle", pressed=True)
-pic("shitou1.png", "level_node", 88, 80, state="locked")
-pic("shitou2.png", "level_node", 88, 80, state="current")
-pic("shitou3.png", "level_node", 88, 80, state="passed")
+pic("shitou1.png", "level_node", 88, 100, state="locked")
+pic("shitou2.png", "level_node", 88, 100, state="current")
+pic("shitou3.png", "level_node", 88, 100, state="passed")
 for n in range(1, 4):
     pic(f"star{n}.png", "star_row", 96, 32, count=n)
 pic("big_cloud1.png", "big_cloud", 400, 1000, side="left")
 pic("big_cloud2.png", "big_cloud", 400, 1000, side="right")
 suffixed("cloud_en.png", "cloud_cn.png", "banner", 640, 150, ["Passed", "Score", "Rank", "Beats"],
          ["已过关", "总分", "排名", "超越"], key="labels")
-# Low enough that the first part's sign stays under the banner on 2:3 phones.
-pic("map_part_1.png", "part_card", 580, 280, part=1)
-pic("map_part_2.png", "part_card", 580, 280, part=2)
-pic("map_lock.png", "map_lock", 580, 280)
+# Low enough that the first part's sign stays under the banner on 2:3 phones, and
+# narrow enough that the sign, a fifth of the way in, keeps clear of the screen's edge.
+pic("map_part_1.png", "part_card", 540, 280, part=1)
+pic("map_part_2.png", "part_card", 540, 280, part=2)
+pic("map_lock.png", "map_lock", 540, 280)
 suffixed("unlock_tip_en.png", "unlock_tip_cn.png", "ribbon", 440, 110, "Pass level 60\nto unlock",
          "通过第60关\n即可解锁", colour="navy")
-suffixed("sailup_en.png", "sailup_cn.png", "part_sign", 220, 200, "Set Sail", "扬帆起航")
-suffixed("mountains_en.png", "mountains_cn.png", "part_sign", 220, 200, "Over the Hills", "翻山越岭")
+# Wide enough for "180/180" in the star pill.
+suffixed("sailup_en.png", "sailup_cn.png", "part_sign", 300, 200, "Set Sail", "扬帆起航")
+suffixed("mountains_en.png", "mountains_cn.png", "part_sign", 300, 200, "Over the Hills", "翻山越岭")
 
 # ------------------------------------------------------------------ score-mode lobby
 for n, pressed in ((1, False), (2, True)):
@@ -299,7 +305,7 @@ for n, pressed in ((1, False), (2, True)):
 suffixed("paihangbangdiban_en.png", "paihangbangdiban_cn.png", "leaderboard", 564, 624,
          {"ends": "Week ends in", "day": "d", "title": "This week's top ten"},
          {"ends": "本周剩余", "day": "天", "title": "本周排行榜"}, key="labels")
-suffixed("mytop_en.png", "mytop_cn.png", "my_row", 392, 56, {"rank": "Rank", "best": "Best"},
+suffixed("mytop_en.png", "mytop_cn.png", "my_row", 400, 56, {"rank": "Rank", "best": "Best"},
          {"rank": "排名", "best": "最佳"}, key="labels")
 # Small enough to stay on screen at the board's top left corner.
 pic("top_flower.png", "corner_flower", 72, 72)
@@ -322,9 +328,10 @@ sheet("GameTip.plist", [f"tipxing{n}.png" for n in range(1, 4)] + ["time.png", "
       + [f"target{w}pig.png" for w in ("red", "yellow", "blue", "green", "pink", "withe")]
       + [f"targetitem{n}.png" for n in range(1, 4)]
       + ["targetcombo.png", "point.png", "x.png", "4.png", "5.png", "score_tip.png"])
+# The lobby's pictures without words (flower, avatar, separator) live here, not in its language sheets.
 sheet("EnterLayer.plist", ["star_frame.png", "star_l.png", "star_r.png", "star_i.png", "score_frame.png",
                            "props_bg.png", "props1.png", "props2.png", "props3.png", "props_frame.png",
-                           "coin.png", "back1.png", "back2.png"])
+                           "coin.png", "back1.png", "back2.png", "top_flower.png", "touxiang.png", "line.png"])
 BEGIN_PART = ["best_score_tip.png", "target_tip.png", "level_tip.png", "play1.png", "play2.png",
               "level_tip_en.png", "level_tip_cn.png", "target_tip_en.png", "target_tip_cn.png",
               "shibai_en.png", "shibai_cn.png", "retry1_en.png", "retry2_en.png", "retry1_cn.png",
@@ -353,8 +360,8 @@ lang_sheets("Mode2Board", ["button_menu1.png", "button_menu2.png", "button_retry
                            "button_share1.png", "button_share2.png", "rush_{x}.png", "puzzle_{x}.png",
                            "best_scoretip.png", "zuigaolianji.png"])
 sheet("MenuNode.plist", ["title.png", "pig_head.png", "wood.png", "cloud1.png", "cloud2.png", "cloud3.png"])
-lang_sheets("Enter", ["play1_{x}.png", "play2_{x}.png", "paihangbangdiban_{x}.png", "mytop_{x}.png",
-                      "top_flower.png", "touxiang.png", "line.png"], en="_EN", zh="_ZH")
+lang_sheets("Enter", ["play1_{x}.png", "play2_{x}.png", "paihangbangdiban_{x}.png", "mytop_{x}.png"], en="_EN",
+            zh="_ZH")
 sheet("AboutNode.plist", [f"{s}{n}.png" for s in ("youku", "youtube", "facebook", "twitter", "xinlangweibo")
                           for n in (1, 2)] + ["back_1.png", "back_2.png"])
 lang_sheets("HelpNode", [f"bangzhu{i}.png" for i in range(1, 8)] + ["daoju_{x}.png", "mubiao_{x}.png",

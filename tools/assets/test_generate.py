@@ -182,6 +182,29 @@ class PhoneShapeTest(unittest.TestCase):
         self.assertGreater(title_row - top_shown, 0.1 * visible_rows)
 
 
+class PictureFieldsTest(unittest.TestCase):
+    """The fields that labels are written into lie inside their pictures and apart."""
+
+    def test_fields_lie_inside_their_pictures_and_apart(self):
+        fields = generate.picture_fields()
+        for name in ("cloud_en.png", "sailup_cn.png", "mytop_en.png", "paihangbangdiban_cn.png", "score_frame.png"):
+            self.assertIn(name, fields)
+        for name, rects in fields.items():
+            w, h = manifest.DRAWINGS[name]["size"]
+            boxes = [(r["x"], r["y"], r["x"] + r["width"], r["y"] + r["height"]) for r in rects]
+            for x0, y0, x1, y1 in boxes:
+                with self.subTest(name):
+                    self.assertTrue(0 <= x0 < x1 <= w / 2 and 0 <= y0 < y1 <= h / 2, (x0, y0, x1, y1))
+            for i, a in enumerate(boxes):
+                for b in boxes[i + 1:]:
+                    self.assertFalse(a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3], f"{name}: {a} {b}")
+
+    def test_the_banner_holds_seven_digits_of_score(self):
+        # 18-point bold digits are about 12.5 points wide; the score is written from 12/25 of the width.
+        score = generate.picture_fields()["cloud_en.png"][1]
+        self.assertGreaterEqual(score["x"] + score["width"] - 320 * 12 / 25, 7 * 12.5 + 2)
+
+
 class MapNodesTest(unittest.TestCase):
     def test_positions_file_is_used_and_a_broken_one_ignored(self):
         with tempfile.TemporaryDirectory() as tmp:
