@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -52,6 +53,8 @@ struct DesktopBackend::Impl {
   bool open = false;
   bool videoStarted = false;
   bool exposed = true;
+  bool shownAny = false;
+  std::chrono::steady_clock::time_point asked;  // when the window was asked for
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   SDL_Texture* frameTarget = nullptr;   // windowed: frames are drawn here, then scaled into the window
@@ -102,6 +105,7 @@ struct DesktopBackend::Impl {
   }
 
   bool openWindow() {
+    asked = std::chrono::steady_clock::now();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display found; run with --headless");
     videoStarted = true;
     if (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !videoDriverChosen()) {
@@ -225,6 +229,14 @@ void DesktopBackend::present() {
   SDL_RenderCopyF(r, impl_->frameTarget, nullptr, &destination);
   SDL_RenderPresent(r);
   impl_->exposed = false;
+  if (!impl_->shownAny) {
+    // Start-up is measured up to this line.
+    impl_->shownAny = true;
+    const auto waited = std::chrono::steady_clock::now() - impl_->asked;
+    engine::log("display: first frame shown, " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                " ms after the window was asked for");
+  }
 }
 
 bool DesktopBackend::screenshot(const std::string& path) {
