@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -90,8 +91,8 @@ double cpuSeconds() {
 }
 
 std::filesystem::path scratchFolder(const std::string& what) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("snoutdash-window-bench-" + what + "-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("snoutdash-window-bench-" + what + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -176,13 +177,27 @@ int runFrames(const Screen& screen) {
   }
   const double cpu = cpuSeconds() - cpuAtStart;
   const double wall = secondsSince(measureStart);
+  const unsigned long newInAll = bench::allocationCount() - newAtStart;
+  const unsigned long pooledInAll = engine::SmallObjectPool::handedOut() - pooledAtStart;
+
+  // The picture built up from repainted areas must be the one a whole frame paints.
+  const std::string built = (data / "built.png").string(), whole = (data / "whole.png").string();
+  backend.screenshot(built);
+  filter.forceNextFrame();
+  director.drawScene();
+  backend.screenshot(whole);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const bool repaintsMatch = !bytes(built).empty() && bytes(built) == bytes(whole);
   const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0;
-  std::printf("figures new_per_frame=%.2f most_new_in_a_frame=%lu pooled_per_frame=%.2f most_pooled_in_a_frame=%lu "
-              "presents_per_s=%.1f cpu_pct=%.1f cpu_ms_per_present=%.2f frames=%ld\n",
-              static_cast<double>(bench::allocationCount() - newAtStart) * perFrame, mostNew,
-              static_cast<double>(engine::SmallObjectPool::handedOut() - pooledAtStart) * perFrame, mostPooled,
-              static_cast<double>(presents) / wall, 100.0 * cpu / wall,
-              presents > 0 ? 1000.0 * cpu / static_cast<double>(presents) : 0.0, frames);
+  std::printf(
+      "figures new_per_frame=%.2f most_new_in_a_frame=%lu pooled_per_frame=%.2f most_pooled_in_a_frame=%lu "
+      "presents_per_s=%.1f cpu_pct=%.1f cpu_ms_per_present=%.2f frames=%ld repaint_equals_whole=%d\n",
+      static_cast<double>(newInAll) * perFrame, mostNew, static_cast<double>(pooledInAll) * perFrame, mostPooled,
+      static_cast<double>(presents) / wall, 100.0 * cpu / wall,
+      presents > 0 ? 1000.0 * cpu / static_cast<double>(presents) : 0.0, frames, repaintsMatch ? 1 : 0);
   std::fflush(stdout);
 
   director.reset();
@@ -261,8 +276,7 @@ class XServer {
   bool start() {
     const char* display = std::getenv("DISPLAY");
     if (display && *display) return true;
-    std::optional<Child> child =
-        spawn({"Xvfb", "-displayfd", "1", "-screen", "0", kXvfbScreen, "-nolisten", "tcp"}, 1);
+    std::optional<Child> child = spawn({"Xvfb", "-displayfd", "1", "-screen", "0", kXvfbScreen, "-nolisten", "tcp"}, 1);
     if (!child) {
       std::printf("window_bench: skipped: DISPLAY is not set and Xvfb could not be started\n");
       return false;

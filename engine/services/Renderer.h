@@ -19,6 +19,10 @@ struct RendererPictureNote {
   void* picture = nullptr;
 };
 
+/// A number for a renderer that keeps notes in regions, never given out twice
+/// (an address could come back as another renderer). Main thread only.
+uint64_t newRendererNumber();
+
 /// A rectangle of a picture file, in the picture's pixels (origin top-left).
 /// A rotated region is stored turned 90° clockwise in the picture.
 struct TextureRegion {
@@ -51,6 +55,16 @@ class Renderer {
   virtual ~Renderer() = default;
   /// Starts a frame of a design area of `designSize` points.
   virtual void beginFrame(const Size& designSize) { (void)designSize; }
+  /// Starts a frame that paints only `area` (design points) anew and keeps the
+  /// last frame's picture everywhere else; the draw calls that follow are
+  /// those of the whole frame, and only their part inside `area` shows. False,
+  /// with nothing started, when this renderer cannot keep its picture: the
+  /// caller then begins a whole frame.
+  virtual bool beginFrameWithin(const Size& designSize, const Rect& area) {
+    (void)designSize;
+    (void)area;
+    return false;
+  }
   virtual void endFrame() {}
   /// Draws `region` stretched over `quad` (node space), tinted by `tint` (alpha = opacity).
   virtual void drawTexture(const TextureRegion& region, const Rect& quad, const AffineTransform& world,

@@ -3,8 +3,10 @@
 #include "engine/services/Renderer.h"
 
 #include <chrono>
-#include <functional>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,11 +32,19 @@ class FramePacer {
 
 /// A renderer that keeps a frame's drawing and passes it on to `target` only
 /// when it differs from the frame passed on last, so that a screen standing
-/// still costs no drawing. `takeDrawn()` says whether a frame went through since it was last asked;
-/// the frame then needs presenting.
+/// still costs no drawing. Where the target can keep its picture, a frame that
+/// differs only in places repaints just the area where its draw calls differ
+/// from the last frame's (their boxes before and after). `takeDrawn()` says
+/// whether a frame went through since it was last asked; the frame then needs
+/// presenting.
+///
+/// Draw calls are kept as their plain fields in buffers that are reused from
+/// frame to frame, and pictures by a number of the filter's own, so a frame
+/// allocates nothing once the buffers have grown. The regions drawn must live
+/// until `endFrame` (the node tree's do: drawing changes no node).
 class UnchangedFrameFilter : public engine::Renderer {
  public:
-  explicit UnchangedFrameFilter(engine::Renderer& target) : target_(target) {}
+  explicit UnchangedFrameFilter(engine::Renderer& target);
 
   void beginFrame(const engine::Size& designSize) override;
   void endFrame() override;
@@ -49,19 +59,63 @@ class UnchangedFrameFilter : public engine::Renderer {
 
   /// True once after a frame that differed from the one before and was drawn.
   bool takeDrawn() { return std::exchange(drawn_, false); }
-  /// The next frame is drawn whatever it shows (after the window lost its content).
+  /// The next frame is drawn whole whatever it shows (after the window lost its content).
   void forceNextFrame() { force_ = true; }
+  /// The area the last frame that went through repainted, in design points
+  /// (the whole design area when it was drawn whole).
+  const engine::Rect& lastRepaint() const { return lastRepaint_; }
 
  private:
-  template <typename T>
-  void append(const T& value);
-  void append(const std::string& text);
+  enum class Kind : uint8_t { kTexture, kSolid, kText, kPushClip, kPopClip };
+  // One draw call's fields. Texts keep their characters in the frame's `chars`.
+  struct Command {
+    Kind kind = Kind::kSolid;
+    bool rotated = false;
+    engine::TextAlignment align = engine::TextAlignment::Left;
+    engine::VerticalTextAlignment verticalAlign = engine::VerticalTextAlignment::Top;
+    engine::TextureRegion* picture = nullptr;  // the filter's own region of the picture
+    engine::Rect rect;                         // texture: region in the picture; clip: world rectangle
+    engine::Rect quad;
+    engine::AffineTransform world;
+    engine::Color4B color;
+    engine::Size box, dimensions;
+    float fontSize = 0;
+    uint32_t textAt = 0, textLength = 0, fontAt = 0, fontLength = 0;
+  };
+  struct Frame {
+    engine::Size designSize;
+    std::vector<Command> commands;
+    std::string chars;
+    void clear() {
+      commands.clear();
+      chars.clear();
+    }
+  };
+  struct Area {
+    bool whole = false;
+    bool empty = true;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    void add(const engine::Rect& box);
+  };
+
+  engine::TextureRegion* pictureFor(const engine::TextureRegion& region);
+  uint32_t keepChars(const std::string& text);
+  /// Where the frame being recorded differs from the last one drawn.
+  Area changedArea() const;
+  bool same(const Command& now, const Command& before) const;
+  /// The box `command` may paint, in design points; false when not known.
+  bool paintBox(const Command& command, engine::Rect& box) const;
+  void replay(const Frame& frame);
 
   engine::Renderer& target_;
-  engine::Size designSize_;
-  std::vector<std::function<void(engine::Renderer&)>> commands_;
-  std::string signature_;      // the frame being recorded, as bytes
-  std::string lastSignature_;  // the frame drawn last
+  uint64_t number_;                             // for the regions' notes
+  std::deque<engine::TextureRegion> pictures_;  // one per picture path, never moved
+  std::unordered_map<std::string, engine::TextureRegion*> picturesByPath_;
+  Frame frame_;  // being recorded
+  Frame last_;   // drawn last
+  engine::Rect lastRepaint_;
+  std::string text_;         // a text being passed on, kept to reuse its storage
+  engine::TextStyle style_;  // and its style
   bool drawn_ = false;
   bool force_ = true;
 };

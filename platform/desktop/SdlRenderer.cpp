@@ -33,13 +33,6 @@ uint32_t packed(const engine::Color4B& c) {
   return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | uint32_t{c.a};
 }
 
-// Regions note which renderer drew them by number: an address could return
-// as a new renderer whose textures are other ones.
-uint64_t nextRendererNumber() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-
 // Written into a kept buffer: a label drawn every frame makes no new string.
 void writeTextKey(std::string& key, const std::string& text, const engine::TextStyle& style, int pixelSize, int wrap,
                   int box) {
@@ -67,7 +60,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engi
       target_(target),
       frame_(framePixels),
       fonts_(std::move(fonts)),
-      number_(nextRendererNumber()) {
+      number_(engine::newRendererNumber()) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   design_ = designSizeForFrame(frame_);
@@ -84,7 +77,7 @@ SdlRenderer::~SdlRenderer() {
   }
 }
 
-void SdlRenderer::beginFrame(const engine::Size& designSize) {
+void SdlRenderer::startFrame(const engine::Size& designSize) {
   ++frameNumber_;
   if (designSize.width > 0 && designSize.height > 0) design_ = designSize;
   scaleX_ = frame_.width / design_.width;
@@ -97,7 +90,24 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   blending_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+}
+
+void SdlRenderer::beginFrame(const engine::Size& designSize) {
+  startFrame(designSize);
   SDL_RenderClear(renderer_);
+  drewWhole_ = true;
+}
+
+bool SdlRenderer::beginFrameWithin(const engine::Size& designSize, const engine::Rect& area) {
+  // Only a target texture keeps its picture from frame to frame, and only at the same design size.
+  if (!target_ || software_ || !drewWhole_ || designSize != design_) return false;
+  startFrame(designSize);
+  // The area as the clip every draw call of the frame lies within, then cleared as a whole frame starts.
+  pushClip(area);
+  const PixelRect& clip = clips_.back();
+  SDL_Rect cleared{clip.x, clip.y, clip.w, clip.h};
+  SDL_RenderFillRect(renderer_, &cleared);
+  return true;
 }
 
 void SdlRenderer::endFrame() {

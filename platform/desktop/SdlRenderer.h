@@ -38,6 +38,9 @@ class SdlRenderer : public engine::Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void beginFrame(const engine::Size& designSize) override;
+  /// Repaints only `area` of the frame drawn last (not on SDL's software
+  /// renderer, whose clipped copies are not the pixels of unclipped ones).
+  bool beginFrameWithin(const engine::Size& designSize, const engine::Rect& area) override;
   void endFrame() override;
   void drawTexture(const engine::TextureRegion& region, const engine::Rect& quad, const engine::AffineTransform& world,
                    const engine::Color4B& tint) override;
@@ -87,6 +90,7 @@ class SdlRenderer : public engine::Renderer {
   void batch(SDL_Texture* texture, const SDL_Vertex (&vertices)[4]);
   void flushBatch();
   engine::Vec2 toPixels(engine::Vec2 design) const;
+  void startFrame(const engine::Size& designSize);
   void applyClip();
   void dropStaleTexts();
 
@@ -103,7 +107,8 @@ class SdlRenderer : public engine::Renderer {
   std::string textKey_;           // the key of the text being drawn, kept to reuse its storage
   std::vector<PixelRect> clips_;  // innermost last, already intersected
   unsigned long frameNumber_ = 0;
-  bool blending_ = false;  // the draw blend mode is SDL_BLENDMODE_BLEND
+  bool drewWhole_ = false;  // a whole frame has been drawn, so there is a picture to keep
+  bool blending_ = false;   // the draw blend mode is SDL_BLENDMODE_BLEND
   // Quads waiting to go to SDL as one geometry call, all of `batchTexture_`.
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;

@@ -55,4 +55,48 @@ TEST(UnchangedFrameFilterTest, OnlyFramesThatDifferFromTheLastOneDrawnGoThrough)
   EXPECT_EQ(target.texts, 1);
 }
 
+/// A target that keeps its picture: says which areas it was asked to repaint.
+class KeepingTarget : public CountingTarget {
+ public:
+  bool beginFrameWithin(const engine::Size& size, const engine::Rect& area) override {
+    areas.push_back(area);
+    engine::CountingRenderer::beginFrame(size);
+    return true;
+  }
+  std::vector<engine::Rect> areas;
+};
+
+TEST(UnchangedFrameFilterTest, AFrameThatChangesInPlacesRepaintsWhereItsDrawCallsChangedAndATextChangeRepaintsAll) {
+  KeepingTarget target;
+  desktop::UnchangedFrameFilter filter(target);
+  const engine::TextureRegion picture{"pig.png", {0, 0, 10, 10}, false};
+  auto at = [](float x, float y) { return engine::AffineTransform{1, 0, 0, 1, x, y}; };
+  auto frame = [&](float windmillX, const char* text) {
+    filter.beginFrame({320, 480});
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(100, 200), {});
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(windmillX, 50), {});
+    filter.drawText(text, {}, {}, at(0, 400), {});
+    filter.endFrame();
+    return filter.takeDrawn();
+  };
+  ASSERT_TRUE(frame(20, "12"));  // the first frame is drawn whole
+  EXPECT_EQ(target.frames, 1);
+  EXPECT_TRUE(target.areas.empty());
+
+  // Moved from x 20 to 30: the old and the new box, 20..40 by 50..60, and one point around.
+  ASSERT_TRUE(frame(30, "12"));
+  ASSERT_EQ(target.areas.size(), 1u);
+  EXPECT_EQ(target.areas[0], engine::Rect(19, 49, 22, 12));
+  EXPECT_EQ(filter.lastRepaint(), target.areas[0]);
+  EXPECT_EQ(target.quads, 2) << "every draw call is passed on; the target shows only their part in the area";
+  EXPECT_EQ(target.texts, 1);
+
+  // A text's extent is the renderer's to know: a changed text repaints the whole frame.
+  ASSERT_TRUE(frame(30, "13"));
+  EXPECT_EQ(target.areas.size(), 1u);
+  EXPECT_EQ(target.frames, 2);
+  EXPECT_EQ(filter.lastRepaint(), engine::Rect(0, 0, 320, 480));
+  EXPECT_FALSE(frame(30, "13"));
+}
+
 }  // namespace
