@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "platform/desktop/DeferredAudio.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
@@ -55,6 +56,7 @@ struct DesktopBackend::Impl {
   bool exposed = true;
   bool shownAny = false;
   std::chrono::steady_clock::time_point asked;  // when the window was asked for
+  std::weak_ptr<DeferredAudio::Handle> audio;   // opened once the first frame is shown
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   SDL_Texture* frameTarget = nullptr;   // windowed: frames are drawn here, then scaled into the window
@@ -199,7 +201,12 @@ std::unique_ptr<engine::TextMetrics> DesktopBackend::makeTextMetrics() {
   return std::make_unique<SdlTextMetrics>(impl_->fontLibrary(), impl_->options.frameSize.width / design.width);
 }
 
-std::unique_ptr<engine::Audio> DesktopBackend::makeAudio() { return MixerAudio::open(impl_->options.headless); }
+std::unique_ptr<engine::Audio> DesktopBackend::makeAudio() {
+  if (impl_->options.headless || !impl_->window) return MixerAudio::open(impl_->options.headless);
+  auto audio = std::make_unique<DeferredAudio>([] { return MixerAudio::open(false); });
+  impl_->audio = audio->handle();
+  return audio;
+}
 
 void DesktopBackend::pollEvents(const BackendEvents& events) {
   if (!impl_->open || !impl_->window) return;
@@ -236,6 +243,7 @@ void DesktopBackend::present() {
     engine::log("display: first frame shown, " +
                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
                 " ms after the window was asked for");
+    if (auto audio = impl_->audio.lock()) audio->audio->open();
   }
 }
 
