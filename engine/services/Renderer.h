@@ -73,6 +73,10 @@ class Renderer {
   /// Draws `text` in the box (0, 0, box width, box height) of node space.
   virtual void drawText(const std::string& text, const TextStyle& style, const Size& box, const AffineTransform& world,
                         const Color4B& color) = 0;
+  /// What is drawn until the matching `endDecoration` is decoration (see
+  /// `Node::setDecorative`); pairs nest.
+  virtual void beginDecoration() {}
+  virtual void endDecoration() {}
   /// Limits drawing to `worldRect` (design points) until the matching `popClip`.
   virtual void pushClip(const Rect& worldRect) { (void)worldRect; }
   virtual void popClip() {}

@@ -1,6 +1,7 @@
 #include "platform/desktop/FramePacing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 #include <thread>
@@ -26,10 +27,24 @@ namespace {
 // Repainted areas reach this far (design points) past the boxes that changed:
 // pixels are snapped outward, and a picture's filtered edge stays inside.
 constexpr float kRepaintMargin = 1.0f;
+// Frames come on a display's beat, a little early or late: a decoration frame
+// this share of the interval early still goes through, so 60 Hz gives 30.
+constexpr double kDecorationSlack = 0.25;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
-UnchangedFrameFilter::UnchangedFrameFilter(engine::Renderer& target)
-    : target_(target), number_(engine::newRendererNumber()) {}
+UnchangedFrameFilter::UnchangedFrameFilter(engine::Renderer& target, Seconds now)
+    : target_(target), number_(engine::newRendererNumber()), now_(now ? std::move(now) : Seconds(steadySeconds)) {}
+
+UnchangedFrameFilter::Command& UnchangedFrameFilter::record(Kind kind) {
+  Command& command = frame_.commands.emplace_back();
+  command.kind = kind;
+  command.decoration = decorationDepth_ > 0;
+  return command;
+}
 
 engine::TextureRegion* UnchangedFrameFilter::pictureFor(const engine::TextureRegion& region) {
   if (region.note.renderer == number_) return static_cast<engine::TextureRegion*>(region.note.picture);
@@ -48,12 +63,20 @@ uint32_t UnchangedFrameFilter::keepChars(const std::string& text) {
 void UnchangedFrameFilter::beginFrame(const engine::Size& designSize) {
   frame_.clear();
   frame_.designSize = designSize;
+  decorationDepth_ = 0;
 }
 
 void UnchangedFrameFilter::endFrame() {
-  const Area changed = force_ ? Area{.whole = true} : changedArea();
+  const Area changed = force_ ? Area{.whole = true, .onlyDecoration = false} : changedArea();
   drawn_ = changed.whole || !changed.empty;
   if (!drawn_) return;
+  // Held back, the frame drawn last stays what the next one is compared with.
+  const double now = now_();
+  if (changed.onlyDecoration && now - lastDrawnAt_ < kDecorationInterval * (1 - kDecorationSlack)) {
+    drawn_ = false;
+    return;
+  }
+  lastDrawnAt_ = now;
   force_ = false;
   const engine::Rect whole(0, 0, frame_.designSize.width, frame_.designSize.height);
   const engine::Rect area(changed.minX - kRepaintMargin, changed.minY - kRepaintMargin,
@@ -82,30 +105,31 @@ void UnchangedFrameFilter::Area::add(const engine::Rect& box) {
 
 UnchangedFrameFilter::Area UnchangedFrameFilter::changedArea() const {
   Area area;
-  if (frame_.designSize != last_.designSize) return Area{.whole = true};
+  if (frame_.designSize != last_.designSize) return Area{.whole = true, .onlyDecoration = false};
   const std::vector<Command>& now = frame_.commands;
   const std::vector<Command>& before = last_.commands;
   auto add = [&](const Command& command) {
+    area.onlyDecoration = area.onlyDecoration && command.decoration;
     engine::Rect box;
     if (!paintBox(command, box)) area.whole = true;
     if (!area.whole) area.add(box);
   };
   const size_t common = std::min(now.size(), before.size());
-  for (size_t i = 0; i < common && !area.whole; ++i) {
+  for (size_t i = 0; i < common && (!area.whole || area.onlyDecoration); ++i) {
     if (same(now[i], before[i])) continue;
     add(now[i]);
     add(before[i]);
   }
-  for (size_t i = common; i < now.size() && !area.whole; ++i) add(now[i]);
-  for (size_t i = common; i < before.size() && !area.whole; ++i) add(before[i]);
+  for (size_t i = common; i < now.size() && (!area.whole || area.onlyDecoration); ++i) add(now[i]);
+  for (size_t i = common; i < before.size() && (!area.whole || area.onlyDecoration); ++i) add(before[i]);
   return area;
 }
 
 bool UnchangedFrameFilter::same(const Command& a, const Command& b) const {
-  if (a.kind != b.kind || a.rotated != b.rotated || a.align != b.align || a.verticalAlign != b.verticalAlign ||
-      a.picture != b.picture || a.rect != b.rect || a.quad != b.quad || a.world != b.world || a.color != b.color ||
-      a.box != b.box || a.dimensions != b.dimensions || a.fontSize != b.fontSize || a.textLength != b.textLength ||
-      a.fontLength != b.fontLength) {
+  if (a.kind != b.kind || a.rotated != b.rotated || a.decoration != b.decoration || a.align != b.align ||
+      a.verticalAlign != b.verticalAlign || a.picture != b.picture || a.rect != b.rect || a.quad != b.quad ||
+      a.world != b.world || a.color != b.color || a.box != b.box || a.dimensions != b.dimensions ||
+      a.fontSize != b.fontSize || a.textLength != b.textLength || a.fontLength != b.fontLength) {
     return false;
   }
   if (a.kind != Kind::kText) return true;
@@ -166,8 +190,7 @@ void UnchangedFrameFilter::replay(const Frame& frame) {
 
 void UnchangedFrameFilter::drawTexture(const engine::TextureRegion& region, const engine::Rect& quad,
                                        const engine::AffineTransform& world, const engine::Color4B& tint) {
-  Command& c = frame_.commands.emplace_back();
-  c.kind = Kind::kTexture;
+  Command& c = record(Kind::kTexture);
   c.picture = pictureFor(region);
   c.rect = region.rect;
   c.rotated = region.rotated;
@@ -178,8 +201,7 @@ void UnchangedFrameFilter::drawTexture(const engine::TextureRegion& region, cons
 
 void UnchangedFrameFilter::drawSolidRect(const engine::Rect& quad, const engine::AffineTransform& world,
                                          const engine::Color4B& color) {
-  Command& c = frame_.commands.emplace_back();
-  c.kind = Kind::kSolid;
+  Command& c = record(Kind::kSolid);
   c.quad = quad;
   c.world = world;
   c.color = color;
@@ -189,8 +211,7 @@ void UnchangedFrameFilter::drawText(const std::string& text, const engine::TextS
                                     const engine::AffineTransform& world, const engine::Color4B& color) {
   const uint32_t textAt = keepChars(text);
   const uint32_t fontAt = keepChars(style.font);
-  Command& c = frame_.commands.emplace_back();
-  c.kind = Kind::kText;
+  Command& c = record(Kind::kText);
   c.textAt = textAt;
   c.textLength = static_cast<uint32_t>(text.size());
   c.fontAt = fontAt;
@@ -205,11 +226,10 @@ void UnchangedFrameFilter::drawText(const std::string& text, const engine::TextS
 }
 
 void UnchangedFrameFilter::pushClip(const engine::Rect& worldRect) {
-  Command& c = frame_.commands.emplace_back();
-  c.kind = Kind::kPushClip;
+  Command& c = record(Kind::kPushClip);
   c.rect = worldRect;
 }
 
-void UnchangedFrameFilter::popClip() { frame_.commands.emplace_back().kind = Kind::kPopClip; }
+void UnchangedFrameFilter::popClip() { record(Kind::kPopClip); }
 
 }  // namespace desktop

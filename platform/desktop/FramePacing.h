@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,13 +39,23 @@ class FramePacer {
 /// whether a frame went through since it was last asked; the frame then needs
 /// presenting.
 ///
+/// A frame that changes only in decoration (see `engine::Node::setDecorative`)
+/// goes through at most about 30 times a second: a turning windmill on a
+/// still menu then costs half the drawing and presenting; anything else that
+/// changes goes through on the frame it changes.
+///
 /// Draw calls are kept as their plain fields in buffers that are reused from
 /// frame to frame, and pictures by a number of the filter's own, so a frame
 /// allocates nothing once the buffers have grown. The regions drawn must live
 /// until `endFrame` (the node tree's do: drawing changes no node).
 class UnchangedFrameFilter : public engine::Renderer {
  public:
-  explicit UnchangedFrameFilter(engine::Renderer& target);
+  using Seconds = std::function<double()>;
+  /// The shortest time between two frames that change only in decoration.
+  static constexpr double kDecorationInterval = 1.0 / 30.0;
+
+  /// `now`: the time in seconds (default: the steady clock).
+  explicit UnchangedFrameFilter(engine::Renderer& target, Seconds now = {});
 
   void beginFrame(const engine::Size& designSize) override;
   void endFrame() override;
@@ -56,6 +67,10 @@ class UnchangedFrameFilter : public engine::Renderer {
                 const engine::AffineTransform& world, const engine::Color4B& color) override;
   void pushClip(const engine::Rect& worldRect) override;
   void popClip() override;
+  void beginDecoration() override { ++decorationDepth_; }
+  void endDecoration() override {
+    if (decorationDepth_ > 0) --decorationDepth_;
+  }
 
   /// True once after a frame that differed from the one before and was drawn.
   bool takeDrawn() { return std::exchange(drawn_, false); }
@@ -71,6 +86,7 @@ class UnchangedFrameFilter : public engine::Renderer {
   struct Command {
     Kind kind = Kind::kSolid;
     bool rotated = false;
+    bool decoration = false;
     engine::TextAlignment align = engine::TextAlignment::Left;
     engine::VerticalTextAlignment verticalAlign = engine::VerticalTextAlignment::Top;
     engine::TextureRegion* picture = nullptr;  // the filter's own region of the picture
@@ -94,10 +110,12 @@ class UnchangedFrameFilter : public engine::Renderer {
   struct Area {
     bool whole = false;
     bool empty = true;
+    bool onlyDecoration = true;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     void add(const engine::Rect& box);
   };
 
+  Command& record(Kind kind);
   engine::TextureRegion* pictureFor(const engine::TextureRegion& region);
   uint32_t keepChars(const std::string& text);
   /// Where the frame being recorded differs from the last one drawn.
@@ -116,6 +134,9 @@ class UnchangedFrameFilter : public engine::Renderer {
   engine::Rect lastRepaint_;
   std::string text_;         // a text being passed on, kept to reuse its storage
   engine::TextStyle style_;  // and its style
+  Seconds now_;
+  double lastDrawnAt_ = 0;
+  int decorationDepth_ = 0;
   bool drawn_ = false;
   bool force_ = true;
 };

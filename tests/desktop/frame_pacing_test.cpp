@@ -99,4 +99,37 @@ TEST(UnchangedFrameFilterTest, AFrameThatChangesInPlacesRepaintsWhereItsDrawCall
   EXPECT_FALSE(frame(30, "13"));
 }
 
+TEST(UnchangedFrameFilterTest, ChangesOnlyInDecorationGoThroughAboutThirtyTimesASecondAndAnyOtherChangeAtOnce) {
+  CountingTarget target;
+  double now = 0;
+  desktop::UnchangedFrameFilter filter(target, [&] { return now; });
+  const engine::TextureRegion picture{"pig.png", {0, 0, 10, 10}, false};
+  auto at = [](float x) { return engine::AffineTransform{1, 0, 0, 1, x, 0}; };
+  // A 60 Hz frame with a windmill turning a step each frame and a pig at `pigX`.
+  int step = 0;
+  auto frame = [&](float pigX) {
+    now += 1.0 / 60.0;
+    ++step;
+    filter.beginFrame({320, 480});
+    filter.beginDecoration();
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(static_cast<float>(step)), {});
+    filter.endDecoration();
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(pigX), {});
+    filter.endFrame();
+    return filter.takeDrawn();
+  };
+  ASSERT_TRUE(frame(100));
+  // The windmill alone: every other frame at 60 Hz.
+  std::string shown;
+  for (int i = 0; i < 8; ++i) shown += frame(100) ? 'x' : '.';
+  EXPECT_EQ(shown, ".x.x.x.x");
+  // The pig moves: that frame goes through at once, and so does the next one it moves in.
+  EXPECT_TRUE(frame(101));
+  EXPECT_TRUE(frame(102));
+  EXPECT_FALSE(frame(102));
+  // A forced frame goes through whatever changed.
+  filter.forceNextFrame();
+  EXPECT_TRUE(frame(102));
+}
+
 }  // namespace
