@@ -53,6 +53,9 @@ struct TextStyle {
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  /// `region` is about to be drawn: a renderer may start loading its picture
+  /// now, beside the loading of others announced with it.
+  virtual void prefetch(const TextureRegion& region) { (void)region; }
   /// Starts a frame of a design area of `designSize` points.
   virtual void beginFrame(const Size& designSize) { (void)designSize; }
   /// Starts a frame that paints only `area` (design points) anew and keeps the

@@ -78,6 +78,10 @@ void UnchangedFrameFilter::endFrame() {
   }
   lastDrawnAt_ = now;
   force_ = false;
+  // Pictures the target has not been shown yet can load side by side.
+  for (const Command& c : frame_.commands) {
+    if (c.kind == Kind::kTexture && c.color.a != 0 && !c.picture->note.renderer) target_.prefetch(*c.picture);
+  }
   const engine::Rect whole(0, 0, frame_.designSize.width, frame_.designSize.height);
   const engine::Rect area(changed.minX - kRepaintMargin, changed.minY - kRepaintMargin,
                           changed.maxX - changed.minX + 2 * kRepaintMargin,

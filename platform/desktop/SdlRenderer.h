@@ -4,12 +4,14 @@
 #include "platform/desktop/SdlText.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -37,6 +39,9 @@ class SdlRenderer : public engine::Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  /// Decodes the region's picture on another thread if it is not loaded yet;
+  /// drawing it then waits for that decoding and makes the texture.
+  void prefetch(const engine::TextureRegion& region) override;
   void beginFrame(const engine::Size& designSize) override;
   /// Repaints only `area` of the frame drawn last (not on SDL's software
   /// renderer, whose clipped copies are not the pixels of unclipped ones).
@@ -77,6 +82,12 @@ class SdlRenderer : public engine::Renderer {
     unsigned long lastUsed = 0;
   };
 
+  // A picture file decoded, or why not.
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  static Decoded decode(const std::string& path);
   Picture& picture(const std::string& path);
   Picture* pictureOf(const engine::TextureRegion& region);
   CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
@@ -103,6 +114,8 @@ class SdlRenderer : public engine::Renderer {
   std::shared_ptr<FontLibrary> fonts_;
   uint64_t number_;                                    // this renderer's, for the regions' notes
   std::unordered_map<std::string, Picture> pictures_;  // no texture: could not be loaded (reported once)
+  // Pictures being decoded by other threads, each into a surface of its own.
+  std::unordered_map<std::string, std::future<Decoded>> decoding_;
   std::unordered_map<std::string, CachedText> texts_;
   std::string textKey_;           // the key of the text being drawn, kept to reuse its storage
   std::vector<PixelRect> clips_;  // innermost last, already intersected
