@@ -7,13 +7,15 @@
 // allocations per frame, CPU time per presented frame (every thread of the
 // process, the GL driver's included) and frames presented per second.
 //
-// Launch: the game's own executable started on the menu and on the level,
-// timed from the start of the process to its first window frame (its log line
-// "display: first frame shown"), then, after a few seconds on screen, its
+// Launch: the game's own executable (or the one given with --game) started on
+// the menu and on the level, timed from the start of the process to its first
+// window frame (its log line "display: first frame shown"), in wall time and
+// in the CPU time of all its threads, then, after a few seconds on screen, its
 // resident memory split into the GL driver's libraries, the rest of the code
 // and anonymous memory, and its peak resident memory.
 //
 // Every figure is printed as min / median / max over the runs.
+// Options: --runs N (3), --only frames|launch, --game PATH.
 
 #include "AllocationCounter.h"
 #include "engine/base/Log.h"
@@ -181,6 +183,9 @@ int runFrames(const Screen& screen) {
   const unsigned long pooledInAll = engine::SmallObjectPool::handedOut() - pooledAtStart;
 
   // The picture built up from repainted areas must be the one a whole frame paints.
+  // First the scene as it stands now goes through (decoration held back included), then the same scene whole.
+  std::this_thread::sleep_for(std::chrono::duration<double>(desktop::UnchangedFrameFilter::kDecorationInterval));
+  director.drawScene();
   const std::string built = (data / "built.png").string(), whole = (data / "whole.png").string();
   backend.screenshot(built);
   filter.forceNextFrame();
@@ -372,10 +377,22 @@ void addResidentSplit(pid_t pid, Figures& figures) {
   figures["rss_anonymous_mb"].push_back(anonymous);
 }
 
+/// The CPU time every thread of `pid` has had so far, in milliseconds.
+double cpuMilliseconds(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double nanoseconds = 0;
+    if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
+  }
+  return total;
+}
+
 /// One launch of the game's executable on `screen`; false when it never showed a frame.
-bool launchRun(const Screen& screen, Figures& figures) {
+bool launchRun(const std::string& game, const Screen& screen, Figures& figures) {
   const std::filesystem::path data = scratchFolder(std::string("launch-") + screen.name);
-  std::vector<std::string> arguments = {SNOUTDASH_GAME_EXECUTABLE, "--data-dir", data.string()};
+  std::vector<std::string> arguments = {game, "--data-dir", data.string()};
   arguments.insert(arguments.end(), screen.arguments.begin(), screen.arguments.end());
   const SteadyClock::time_point start = SteadyClock::now();
   std::optional<Child> child = spawn(arguments, 2);
@@ -383,6 +400,7 @@ bool launchRun(const Screen& screen, Figures& figures) {
   std::string text;
   const bool shown = readUntil(child->output, kFirstFrameLine, kLaunchTimeout, text);
   const double toFirstFrame = secondsSince(start);
+  const double cpuToFirstFrame = cpuMilliseconds(child->pid);
   if (shown) {
     drain(child->output, kLingerSeconds);
     addResidentSplit(child->pid, figures);
@@ -396,6 +414,7 @@ bool launchRun(const Screen& screen, Figures& figures) {
   std::filesystem::remove_all(data);
   if (!shown) return false;
   figures["first_frame_ms"].push_back(toFirstFrame * 1000.0);
+  figures["first_frame_cpu_ms"].push_back(cpuToFirstFrame);
   figures["peak_rss_mb"].push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);
   return true;
 }
@@ -410,21 +429,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = kDefaultRuns;
-  if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+  std::string game = SNOUTDASH_GAME_EXECUTABLE;
+  bool withFrames = true, withLaunch = true;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i], value = argv[i + 1];
+    if (option == "--runs") runs = std::max(1, std::atoi(value.c_str()));
+    if (option == "--game") game = value;
+    if (option == "--only") withFrames = value == "frames", withLaunch = value == "launch";
+  }
   std::signal(SIGPIPE, SIG_IGN);
 
   XServer x;
   if (!x.start()) return 0;
   std::printf("window_bench: X display %s, %d runs of each; frames: %.0f s still after %.0f s; launch: %s\n",
-              std::getenv("DISPLAY"), runs, kMeasureSeconds, kSettleSeconds, SNOUTDASH_GAME_EXECUTABLE);
+              std::getenv("DISPLAY"), runs, kMeasureSeconds, kSettleSeconds, game.c_str());
   for (const Screen& screen : screens()) {
     Figures frames, launch;
     for (int i = 0; i < runs; ++i) {
-      if (!framesRun(screen, frames)) {
+      if (withFrames && !framesRun(screen, frames)) {
         std::printf("window_bench: skipped: no window could be opened on %s\n", std::getenv("DISPLAY"));
         return 0;
       }
-      if (!launchRun(screen, launch)) std::printf("window_bench: the game never showed its first frame\n");
+      if (withLaunch && !launchRun(game, screen, launch)) {
+        std::printf("window_bench: the game never showed its first frame\n");
+      }
     }
     printFigures(screen.name, frames);
     printFigures(screen.name, launch);
