@@ -340,10 +340,12 @@ bool framesRun(const Screen& screen, Figures& figures) {
   return true;
 }
 
-// The GL driver's own code and data: Mesa, its LLVM, the GL dispatch, the X client libraries it draws through.
+// The GL driver's own code and data: Mesa, its LLVM, the GL dispatch, the X client libraries it draws
+// through, the shared memory it shows frames through and its shader cache.
 bool driverMapping(const std::string& path) {
   for (const char* mark : {"/dri/", "libLLVM", "libgallium", "libGL", "libglapi", "libEGL", "libdrm", "libxcb",
-                           "libX11", "libxshmfence", "libvulkan", "libz3", "libelf", "libsensors", "libedit"}) {
+                           "libX11", "libxshmfence", "libvulkan", "libz3", "libelf", "libsensors", "libedit", "/SYSV",
+                           "mesa_shader_cache"}) {
     if (path.find(mark) != std::string::npos) return true;
   }
   return false;
