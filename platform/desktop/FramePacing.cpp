@@ -67,8 +67,13 @@ void UnchangedFrameFilter::beginFrame(const engine::Size& designSize) {
 }
 
 void UnchangedFrameFilter::endFrame() {
-  const Area changed = force_ ? Area{.whole = true, .onlyDecoration = false} : changedArea();
-  drawn_ = changed.whole || !changed.empty;
+  Area changed = force_ ? Area::everything() : changedArea();
+  const engine::Rect whole(0, 0, frame_.designSize.width, frame_.designSize.height);
+  if (!changed.whole) {
+    changed.mergeOverlaps();
+    changed.clipTo(whole);
+  }
+  drawn_ = changed.whole || !changed.empty();
   if (!drawn_) return;
   // Held back, the frame drawn last stays what the next one is compared with.
   const double now = now_();
@@ -82,34 +87,81 @@ void UnchangedFrameFilter::endFrame() {
   for (const Command& c : frame_.commands) {
     if (c.kind == Kind::kTexture && c.color.a != 0 && !c.picture->note.renderer) target_.prefetch(*c.picture);
   }
-  const engine::Rect whole(0, 0, frame_.designSize.width, frame_.designSize.height);
-  const engine::Rect area(changed.minX - kRepaintMargin, changed.minY - kRepaintMargin,
-                          changed.maxX - changed.minX + 2 * kRepaintMargin,
-                          changed.maxY - changed.minY + 2 * kRepaintMargin);
-  if (!changed.whole && target_.beginFrameWithin(frame_.designSize, area)) {
-    lastRepaint_ = area;
+  if (!changed.whole && target_.beginFrameWithin(frame_.designSize, changed.rectangles[0])) {
+    lastRepaint_ = changed.rectangles[0];
+    for (int i = 0; i < changed.count; ++i) {
+      const engine::Rect& area = changed.rectangles[i];
+      if (i > 0) target_.beginFrameWithin(frame_.designSize, area);
+      replay(frame_, &area);
+      target_.endFrame();
+      lastRepaint_ = lastRepaint_.unionWithRect(area);
+    }
   } else {
     target_.beginFrame(frame_.designSize);
     lastRepaint_ = whole;
+    replay(frame_);
+    target_.endFrame();
   }
-  replay(frame_);
-  target_.endFrame();
   std::swap(last_, frame_);
 }
 
-void UnchangedFrameFilter::Area::add(const engine::Rect& box) {
-  if (empty) {
-    minX = box.minX(), minY = box.minY(), maxX = box.maxX(), maxY = box.maxY();
-    empty = false;
+namespace {
+float areaOf(const engine::Rect& r) { return std::max(r.size.width, 0.0f) * std::max(r.size.height, 0.0f); }
+// What painting the union of two rectangles costs beyond painting both.
+float extraOfUnion(const engine::Rect& a, const engine::Rect& b) {
+  return areaOf(a.unionWithRect(b)) - areaOf(a) - areaOf(b);
+}
+}  // namespace
+
+void UnchangedFrameFilter::Area::add(const engine::Rect& changedBox) {
+  const engine::Rect box(changedBox.minX() - kRepaintMargin, changedBox.minY() - kRepaintMargin,
+                         changedBox.size.width + 2 * kRepaintMargin, changedBox.size.height + 2 * kRepaintMargin);
+  int cheapest = -1;
+  float cheapestExtra = 0;
+  for (int i = 0; i < count; ++i) {
+    const float extra = extraOfUnion(rectangles[i], box);
+    if (cheapest < 0 || extra < cheapestExtra) cheapest = i, cheapestExtra = extra;
+  }
+  if (cheapest >= 0 && (cheapestExtra <= 0 || count == kMostRectangles)) {
+    rectangles[cheapest] = rectangles[cheapest].unionWithRect(box);
     return;
   }
-  minX = std::min(minX, box.minX()), minY = std::min(minY, box.minY());
-  maxX = std::max(maxX, box.maxX()), maxY = std::max(maxY, box.maxY());
+  rectangles[count++] = box;
+}
+
+void UnchangedFrameFilter::Area::mergeOverlaps() {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < count && !merged; ++i) {
+      for (int j = i + 1; j < count && !merged; ++j) {
+        if (!rectangles[i].intersectsRect(rectangles[j])) continue;
+        rectangles[i] = rectangles[i].unionWithRect(rectangles[j]);
+        rectangles[j] = rectangles[--count];
+        merged = true;
+      }
+    }
+  }
+}
+
+void UnchangedFrameFilter::Area::clipTo(const engine::Rect& bounds) {
+  for (int i = 0; i < count;) {
+    engine::Rect& r = rectangles[i];
+    const float minX = std::max(r.minX(), bounds.minX() - kRepaintMargin);
+    const float minY = std::max(r.minY(), bounds.minY() - kRepaintMargin);
+    const float maxX = std::min(r.maxX(), bounds.maxX() + kRepaintMargin);
+    const float maxY = std::min(r.maxY(), bounds.maxY() + kRepaintMargin);
+    if (maxX <= minX || maxY <= minY) {
+      r = rectangles[--count];
+      continue;
+    }
+    r = engine::Rect(minX, minY, maxX - minX, maxY - minY);
+    ++i;
+  }
 }
 
 UnchangedFrameFilter::Area UnchangedFrameFilter::changedArea() const {
   Area area;
-  if (frame_.designSize != last_.designSize) return Area{.whole = true, .onlyDecoration = false};
+  if (frame_.designSize != last_.designSize) return Area::everything();
   const std::vector<Command>& now = frame_.commands;
   const std::vector<Command>& before = last_.commands;
   auto add = [&](const Command& command) {
@@ -161,8 +213,10 @@ bool UnchangedFrameFilter::paintBox(const Command& command, engine::Rect& box) c
   return true;
 }
 
-void UnchangedFrameFilter::replay(const Frame& frame) {
+void UnchangedFrameFilter::replay(const Frame& frame, const engine::Rect* area) {
   for (const Command& c : frame.commands) {
+    engine::Rect box;
+    if (area && paintBox(c, box) && !box.intersectsRect(*area)) continue;
     switch (c.kind) {
       case Kind::kTexture:
         c.picture->rect = c.rect;

@@ -2,6 +2,7 @@
 
 #include "engine/services/Renderer.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -34,8 +35,10 @@ class FramePacer {
 /// A renderer that keeps a frame's drawing and passes it on to `target` only
 /// when it differs from the frame passed on last, so that a screen standing
 /// still costs no drawing. Where the target can keep its picture, a frame that
-/// differs only in places repaints just the area where its draw calls differ
-/// from the last frame's (their boxes before and after). `takeDrawn()` says
+/// differs only in places repaints just the areas where its draw calls differ
+/// from the last frame's (their boxes before and after, gathered into a few
+/// rectangles, each a frame of the target's), and changes off the screen
+/// repaint nothing. `takeDrawn()` says
 /// whether a frame went through since it was last asked; the frame then needs
 /// presenting.
 ///
@@ -76,8 +79,8 @@ class UnchangedFrameFilter : public engine::Renderer {
   bool takeDrawn() { return std::exchange(drawn_, false); }
   /// The next frame is drawn whole whatever it shows (after the window lost its content).
   void forceNextFrame() { force_ = true; }
-  /// The area the last frame that went through repainted, in design points
-  /// (the whole design area when it was drawn whole).
+  /// The box around the areas the last frame that went through repainted, in
+  /// design points (the whole design area when it was drawn whole).
   const engine::Rect& lastRepaint() const { return lastRepaint_; }
 
  private:
@@ -107,12 +110,26 @@ class UnchangedFrameFilter : public engine::Renderer {
       chars.clear();
     }
   };
+  // The changed places of a frame, gathered into a few rectangles.
   struct Area {
+    static constexpr int kMostRectangles = 4;
     bool whole = false;
-    bool empty = true;
     bool onlyDecoration = true;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int count = 0;
+    std::array<engine::Rect, kMostRectangles> rectangles;
+    bool empty() const { return count == 0; }
+    /// The whole frame, not decoration alone.
+    static Area everything() {
+      Area area;
+      area.whole = true;
+      area.onlyDecoration = false;
+      return area;
+    }
+    /// Adds `box` to the rectangle it costs least to grow, or as a rectangle of its own.
     void add(const engine::Rect& box);
+    /// Merges rectangles that overlap, so no place is painted twice over.
+    void mergeOverlaps();
+    void clipTo(const engine::Rect& bounds);
   };
 
   Command& record(Kind kind);
@@ -123,7 +140,8 @@ class UnchangedFrameFilter : public engine::Renderer {
   bool same(const Command& now, const Command& before) const;
   /// The box `command` may paint, in design points; false when not known.
   bool paintBox(const Command& command, engine::Rect& box) const;
-  void replay(const Frame& frame);
+  /// Passes the frame's draw calls on; with `area`, only those that may paint inside it.
+  void replay(const Frame& frame, const engine::Rect* area = nullptr);
 
   engine::Renderer& target_;
   uint64_t number_;                             // for the regions' notes

@@ -88,8 +88,8 @@ TEST(UnchangedFrameFilterTest, AFrameThatChangesInPlacesRepaintsWhereItsDrawCall
   ASSERT_EQ(target.areas.size(), 1u);
   EXPECT_EQ(target.areas[0], engine::Rect(19, 49, 22, 12));
   EXPECT_EQ(filter.lastRepaint(), target.areas[0]);
-  EXPECT_EQ(target.quads, 2) << "every draw call is passed on; the target shows only their part in the area";
-  EXPECT_EQ(target.texts, 1);
+  EXPECT_EQ(target.quads, 1) << "a draw call that cannot reach the area is not passed on";
+  EXPECT_EQ(target.texts, 1) << "a text's extent is unknown: it is passed on";
 
   // A text's extent is the renderer's to know: a changed text repaints the whole frame.
   ASSERT_TRUE(frame(30, "13"));
@@ -97,6 +97,38 @@ TEST(UnchangedFrameFilterTest, AFrameThatChangesInPlacesRepaintsWhereItsDrawCall
   EXPECT_EQ(target.frames, 2);
   EXPECT_EQ(filter.lastRepaint(), engine::Rect(0, 0, 320, 480));
   EXPECT_FALSE(frame(30, "13"));
+}
+
+TEST(UnchangedFrameFilterTest, ChangesFarApartRepaintSeparatelyAndChangesOffTheScreenRepaintNothing) {
+  KeepingTarget target;
+  desktop::UnchangedFrameFilter filter(target);
+  const engine::TextureRegion picture{"pig.png", {0, 0, 10, 10}, false};
+  auto at = [](float x, float y) { return engine::AffineTransform{1, 0, 0, 1, x, y}; };
+  auto frame = [&](float step) {
+    filter.beginFrame({320, 480});
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(20 + step, 50), {});    // bottom left
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(280, 400 + step), {});  // top right
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(100, -50 - step), {});  // below the screen
+    filter.drawTexture(picture, {0, 0, 10, 10}, at(150, 240), {});         // still, in the middle
+    filter.endFrame();
+    return filter.takeDrawn();
+  };
+  ASSERT_TRUE(frame(0));
+  ASSERT_TRUE(frame(2));
+  ASSERT_EQ(target.areas.size(), 2u);
+  EXPECT_EQ(target.areas[0], engine::Rect(19, 49, 14, 12));
+  EXPECT_EQ(target.areas[1], engine::Rect(279, 399, 12, 14));
+  EXPECT_EQ(target.quads, 1) << "each area gets only what can reach it";
+
+  // Only the piece below the screen moves: nothing visible changed.
+  filter.beginFrame({320, 480});
+  filter.drawTexture(picture, {0, 0, 10, 10}, at(22, 50), {});
+  filter.drawTexture(picture, {0, 0, 10, 10}, at(280, 402), {});
+  filter.drawTexture(picture, {0, 0, 10, 10}, at(100, -90), {});
+  filter.drawTexture(picture, {0, 0, 10, 10}, at(150, 240), {});
+  filter.endFrame();
+  EXPECT_FALSE(filter.takeDrawn());
+  EXPECT_EQ(target.areas.size(), 2u);
 }
 
 TEST(UnchangedFrameFilterTest, ChangesOnlyInDecorationGoThroughAboutThirtyTimesASecondAndAnyOtherChangeAtOnce) {
