@@ -132,7 +132,12 @@ void SdlRenderer::prefetch(const engine::TextureRegion& region) {
   auto [it, added] = decoding_.try_emplace(region.texture);
   if (!added) return;
   // The thread touches nothing but the file and the surface it makes, which it hands back through the future.
-  it->second = std::async(std::launch::async, [path = region.texture] { return decode(path); });
+  it->second = std::async(std::launch::async, [path = region.texture] {
+    Decoded decoded = decode(path);
+    // SDL keeps its error text per thread and frees it only for threads of its own making.
+    SDL_TLSCleanup();
+    return decoded;
+  });
 }
 
 SdlRenderer::Decoded SdlRenderer::decode(const std::string& path) {
