@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -169,6 +171,12 @@ class HeadlessDrawing : public ::testing::Test {
     return {atlas_, Rect(x * kBlock, y * kBlock, w * kBlock, h * kBlock), rotated};
   }
   engine::TextureRegion square() const { return region(0, 0, 4, 4); }
+  // A file named like a picture that holds none.
+  std::string brokenPicture() const {
+    const std::string path = (dir_ / "broken.png").string();
+    std::ofstream(path) << "not a picture";
+    return path;
+  }
 
   desktop::DesktopBackend backend_;
   fs::path dir_;
@@ -320,11 +328,7 @@ TEST_F(HeadlessDrawing, NestedClipsIntersectAndPopBack) {
 }
 
 TEST_F(HeadlessDrawing, UnreadablePictureDrawsNothingAndIsReportedOnce) {
-  std::string broken = (dir_ / "broken.png").string();
-  std::FILE* f = std::fopen(broken.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("not a picture", f);
-  std::fclose(f);
+  const std::string broken = brokenPicture();
   for (int frame = 0; frame < 2; ++frame) {
     begin();
     renderer().drawTexture({broken, Rect(0, 0, 4, 4), false}, Rect(0, 0, 40, 40), translate(20, 20), kWhite);
@@ -342,11 +346,7 @@ TEST_F(HeadlessDrawing, UnreadablePictureDrawsNothingAndIsReportedOnce) {
 }
 
 TEST_F(HeadlessDrawing, PicturesDecodedAheadOnOtherThreadsDrawAsThoseDecodedWhenDrawn) {
-  std::string broken = (dir_ / "broken.png").string();
-  std::FILE* f = std::fopen(broken.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("not a picture", f);
-  std::fclose(f);
+  const std::string broken = brokenPicture();
   const engine::TextureRegion unreadable{broken, Rect(0, 0, 4, 4), false};
   renderer().prefetch(square());
   renderer().prefetch(unreadable);
