@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
