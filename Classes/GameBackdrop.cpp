@@ -31,6 +31,7 @@ GameBackdrop::GameBackdrop(engine::Node& layer) : layer_(layer) {
   for (int i = 0; i < kCloudCount; ++i) {
     engine::Sprite* cloud = engine::Sprite::create(formatted("cloud%d.png", i + 1));
     cloud->setPosition(cloudX[i], win.height - kCloudDrops[i]);
+    cloud->setDecorative(true);
     layer_.addChild(cloud, kBackdropZ, kFirstCloudTag + i);
   }
   layer_.schedule([this](float) { cloudsFly(); }, "cloudsFly", kDriftInterval);

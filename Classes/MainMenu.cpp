@@ -68,6 +68,7 @@ bool MainMenu::init() {
   windmill->setScale(kWindmillScale);
   windmill->setPosition(216 * win.width / 320, 2 * win.height / 3 + (isTallPhone() ? 0 : 10));
   windmill->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWindmillTurnSeconds, 360)));
+  windmill->setDecorative(true);
   addChild(windmill, kBackdropZ);
 
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile(kMenuSheet);
@@ -79,6 +80,7 @@ bool MainMenu::init() {
   engine::Sprite* head = kit::sprite("pig_head.png");
   head->setPosition(title->getContentSize().width / 3, 7 * title->getContentSize().height / 8);
   head->runAction(rocking());
+  head->setDecorative(true);
   title->addChild(head);
   engine::Sprite* signpost = kit::sprite("wood.png");
   signpost->setPosition(2 * win.width / 7, 2 * win.height / 7);
@@ -114,6 +116,7 @@ void MainMenu::addClouds(float titleY) {
     float x = static_cast<float>(engine::Random::shared().below(kCloudStartRange));
     engine::Sprite* cloud = kit::sprite("cloud" + std::to_string(i + 1) + ".png");
     cloud->setPosition(x, titleY + kCloudStep * static_cast<float>(1 - i));
+    cloud->setDecorative(true);
     addChild(cloud, kCloudZ[i], kFirstCloudTag + i);
   }
 }
@@ -193,6 +196,7 @@ void MainMenu::pigMove(float) {
     pig->setPosition(path[0]);
     pig->setScale(parade.startScale);
     pig->runAction(rocking());
+    pig->setDecorative(true);
     addChild(pig);
     // A finished walk ends below the screen: the pig goes with it.
     std::vector<engine::FiniteTimeAction*> walk{

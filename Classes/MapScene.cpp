@@ -195,6 +195,7 @@ void MapScene::addMaps(engine::Node*, void* data) {
     windmill->setPosition(228, 375);
     windmill->setScale(kWindmillScale);
     windmill->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWindmillTurnSeconds, 360)));
+    windmill->setDecorative(true);
     sprite->addChild(windmill);
   }
   if (picture == 4) {
@@ -205,6 +206,7 @@ void MapScene::addMaps(engine::Node*, void* data) {
     smoke->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(kSmokeSeconds, kSmokeTo), engine::FadeOut::create(kSmokeSeconds)),
         engine::MoveTo::create(kSmokeReturnSeconds, kSmokeFrom), engine::FadeIn::create(0))));
+    smoke->setDecorative(true);
     sprite->addChild(smoke);
   }
 }

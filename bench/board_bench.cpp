@@ -1,7 +1,10 @@
 // The board engine's cost, headless: one move resolved until the board is
-// still (slide, clears, cascades, refill), as engine work per simulated
-// second, with the heap allocations of its frames; and a whole 20-move level
-// played by the level bot of the tests (clearing moves, set-ups), wall time.
+// still, on a level with obstacles (rope and count pigs, cracked stones), as
+// engine work per simulated second, with the heap allocations of its frames:
+// moves that clear (slide, clears, cascades, refill) and moves that clear
+// nothing (the slide alone). Only the move is timed; finding it is not. And a
+// whole 20-move level played by the level bot of the tests (clearing moves,
+// set-ups), wall time.
 
 #include "AllocationCounter.h"
 #include "GameMode1.h"
@@ -9,6 +12,7 @@
 #include "PigContainer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/SmallObjectPool.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/PlistReader.h"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kBenchLevel = 990;
+constexpr int kObstacleLevel = 107;  // its obstacles, with moves without end
 constexpr int kEndlessMoves = 1000000;
 constexpr int kBotLevelMoves = 20;
 constexpr float kMoveLimitSeconds = 60.0f;
@@ -59,28 +64,41 @@ class Stage {
     std::filesystem::remove_all(folder_);
   }
 
+  /// Writes a moves level on the obstacles of a shipped level and makes it the current one.
+  void useObstacleLevel(int moves) {
+    engine::ValueMap level = engine::readDictionaryFile("level" + std::to_string(kObstacleLevel) + ".plist");
+    level["mode"] = engine::Value(engine::ValueMap{{"move", moves}, {"time", 0}});
+    writeLevel(level);
+  }
+
   /// Writes a moves level and makes it the current one.
   void useLevel(int moves) {
     engine::ValueMap level{{"mode", engine::ValueMap{{"move", moves}, {"time", 0}}},
                            {"alpha", engine::ValueMap{{"x", 5}, {"y", 0}}},
                            {"target", engine::ValueMap{{"score", 100}, {"score1", 2000}, {"score2", 5000}}}};
+    writeLevel(level);
+  }
+
+  GameMode1* play();
+
+ private:
+  void writeLevel(const engine::ValueMap& level) {
     engine::writePlistFile((folder_ / "content" / ("level" + std::to_string(kBenchLevel) + ".plist")).string(),
                            engine::Value(level));
     engine::KeyValueStore::shared().setIntegerForKey("current_level", kBenchLevel);
   }
 
-  /// Runs a new level as the scene; the returned layer lives as long as the scene.
-  GameMode1* play() {
-    engine::Director::shared().reset();
-    engine::Scene* scene = GameMode1::scene();
-    engine::Director::shared().runWithScene(scene);
-    engine::Director::shared().mainLoop(kFrame);
-    return dynamic_cast<GameMode1*>(scene->mainLayer());
-  }
-
- private:
   std::filesystem::path folder_;
 };
+
+/// Runs a new level as the scene; the returned layer lives as long as the scene.
+GameMode1* Stage::play() {
+  engine::Director::shared().reset();
+  engine::Scene* scene = GameMode1::scene();
+  engine::Director::shared().runWithScene(scene);
+  engine::Director::shared().mainLoop(kFrame);
+  return dynamic_cast<GameMode1*>(scene->mainLayer());
+}
 
 Tags tagsOf(const PigContainer& board) {
   Tags tags{};
@@ -135,35 +153,35 @@ struct Swipe {
   bool makesRun = false;
 };
 
-/// A valid swipe that makes a run, else any valid swipe.
-Swipe chooseSwipe(GameMode1& layer) {
+/// A valid swipe that makes a run (`clearing`) or one that makes none; no pig when the board has none.
+Swipe chooseSwipe(GameMode1& layer, bool clearing) {
   const PigContainer& board = *layer.getBoard();
   Tags tags = tagsOf(board);
-  Swipe any;
   for (int x = 0; x < PigContainer::kColumns; ++x) {
     for (int y = 0; y < PigContainer::kRows; ++y) {
       auto* pig = dynamic_cast<Pig*>(board.objectAtIndex(x, y));
       if (!pig) continue;
       for (int direction : kDirections) {
         if (!layer.isMovable(direction, x, y)) continue;
-        if (hasRun(slid(tags, x, y, direction))) return {pig, direction, true};
-        if (!any.pig) any = {pig, direction, false};
+        if (hasRun(slid(tags, x, y, direction)) == clearing) return {pig, direction, clearing};
       }
     }
   }
-  return any;
+  return {};
 }
 
-/// Heap allocations of the frames of the moves: how many frames made none,
-/// and the most one frame made.
+/// Allocations of the frames of the moves, from the heap and from the
+/// engine's pool of actions: how many frames made none of either, and the
+/// most one frame made of each.
 struct FrameAllocations {
   long frames = 0;
   long quiet = 0;
-  unsigned long most = 0;
-  void add(unsigned long count) {
+  unsigned long most = 0, mostPooled = 0;
+  void add(unsigned long count, unsigned long pooled) {
     ++frames;
-    quiet += count == 0;
+    quiet += count == 0 && pooled == 0;
     most = std::max(most, count);
+    mostPooled = std::max(mostPooled, pooled);
   }
 };
 
@@ -171,49 +189,53 @@ struct FrameAllocations {
 double runUntilStill(GameMode1& layer, FrameAllocations& allocations) {
   double simulated = 0;
   while (layer.isBusy() && simulated < kMoveLimitSeconds) {
-    unsigned long before = bench::allocationCount();
+    const unsigned long before = bench::allocationCount();
+    const unsigned long pooledBefore = engine::SmallObjectPool::handedOut();
     engine::Director::shared().mainLoop(kFrame);
-    allocations.add(bench::allocationCount() - before);
+    allocations.add(bench::allocationCount() - before, engine::SmallObjectPool::handedOut() - pooledBefore);
     simulated += kFrame;
   }
   return simulated;
 }
 
+/// One move resolved until the board is still; the argument says whether the moves clear (1) or not (0).
 void BM_MoveToSettledBoard(benchmark::State& state) {
+  const bool clearing = state.range(0) != 0;
   Stage stage;
-  stage.useLevel(kEndlessMoves);
+  stage.useObstacleLevel(kEndlessMoves);
   GameMode1* layer = stage.play();
   double simulated = 0;
   double working = 0;
-  int clears = 0;
+  long moves = 0, levels = 1;
   FrameAllocations allocations;
   for (auto _ : state) {
-    Swipe swipe = chooseSwipe(*layer);
-    if (!swipe.makesRun) {
-      // A board without a clearing move: new levels, outside the measurement, until one has one.
-      state.PauseTiming();
-      while (!swipe.makesRun) {
-        layer = stage.play();
-        swipe = chooseSwipe(*layer);
-      }
-      state.ResumeTiming();
+    Swipe swipe = chooseSwipe(*layer, clearing);
+    // A board without such a move: new levels, untimed like the search, until one has one.
+    while (!swipe.pig) {
+      layer = stage.play();
+      ++levels;
+      swipe = chooseSwipe(*layer, clearing);
     }
     auto begin = std::chrono::steady_clock::now();
     layer->adjudgePigPoint(swipe.pig, swipe.direction);
     simulated += runUntilStill(*layer, allocations);
-    working += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    clears += swipe.makesRun;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    state.SetIterationTime(seconds);
+    working += seconds;
+    ++moves;
   }
   state.counters["sim_s_per_move"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
   state.counters["work_ms_per_sim_s"] = simulated > 0 ? working * kMillisecondsPerSecond / simulated : 0;
-  state.counters["clearing_moves"] = clears;
+  state.counters["moves"] = static_cast<double>(moves);
+  state.counters["levels_played"] = static_cast<double>(levels);
   // A frame of a cascade allocates only when the game starts something new in it.
   state.counters["frames_without_allocation_pct"] =
       allocations.frames > 0 ? 100.0 * static_cast<double>(allocations.quiet) / static_cast<double>(allocations.frames)
                              : 0;
   state.counters["most_allocations_in_a_frame"] = static_cast<double>(allocations.most);
+  state.counters["most_pooled_in_a_frame"] = static_cast<double>(allocations.mostPooled);
 }
-BENCHMARK(BM_MoveToSettledBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveToSettledBoard)->ArgName("clearing")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BotPlaysATwentyMoveLevel(benchmark::State& state) {
   Stage stage;

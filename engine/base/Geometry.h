@@ -57,6 +57,12 @@ struct Rect {
   constexpr bool intersectsRect(const Rect& r) const {
     return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
   }
+  /// The smallest rectangle holding both (sizes not below zero).
+  constexpr Rect unionWithRect(const Rect& r) const {
+    const float x0 = minX() < r.minX() ? minX() : r.minX(), y0 = minY() < r.minY() ? minY() : r.minY();
+    const float x1 = maxX() > r.maxX() ? maxX() : r.maxX(), y1 = maxY() > r.maxY() ? maxY() : r.maxY();
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
   constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -65,6 +71,7 @@ struct AffineTransform {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static constexpr AffineTransform identity() { return {}; }
+  constexpr bool operator==(const AffineTransform&) const = default;
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   /// Returns this transform followed by `t` (t ∘ this).
   constexpr AffineTransform concat(const AffineTransform& t) const {

@@ -39,10 +39,13 @@ SizeClass* sizeClasses() {
 
 size_t classOf(size_t size) { return (size - 1) / kGranule; }
 
+unsigned long handedOutCount = 0;
+
 }  // namespace
 
 void* SmallObjectPool::allocate(size_t size) {
   if (kPassThrough || size == 0 || size > kLargest) return ::operator new(size);
+  ++handedOutCount;
   SizeClass& sizeClass = sizeClasses()[classOf(size)];
   if (FreePlace* place = sizeClass.free) {
     sizeClass.free = place->next;
@@ -58,6 +61,8 @@ void* SmallObjectPool::allocate(size_t size) {
   sizeClass.unusedBytes -= placeBytes;
   return memory;
 }
+
+unsigned long SmallObjectPool::handedOut() { return handedOutCount; }
 
 void SmallObjectPool::release(void* memory, size_t size) {
   if (!memory) return;

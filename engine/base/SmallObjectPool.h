@@ -18,6 +18,10 @@ class SmallObjectPool {
   static void* allocate(size_t size);
   /// `size` is the one `allocate` was given.
   static void release(void* memory, size_t size);
+  /// Objects handed out from the pool's own places since the program started
+  /// (what passes to the C heap is not counted here): benchmarks count them
+  /// beside the heap's allocations.
+  static unsigned long handedOut();
 };
 
 }  // namespace engine

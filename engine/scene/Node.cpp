@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
+#include "engine/services/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,6 +387,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
   float passed = cascadeOpacity_ ? opacity : 1.0f;
   const std::vector<Node*>& children = sortedChildren();
   size_t i = 0;
+  if (decorative_) renderer.beginDecoration();
   // Children below zero draw behind the node itself.
   for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(renderer, world, passed);
   draw(renderer, world, opacity);
@@ -393,6 +395,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     prefetchAhead(children, i);
     children[i]->visit(renderer, world, passed);
   }
+  if (decorative_) renderer.endDecoration();
 }
 
 void Node::draw(Renderer&, const AffineTransform&, float) {}

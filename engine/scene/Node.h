@@ -147,6 +147,12 @@ class Node : public Ref {
 
   virtual void setVisible(bool visible) { visible_ = visible; }
   bool isVisible() const { return visible_; }
+  /// Decoration (a turning windmill, drifting clouds): motion that a window
+  /// may show at a lower rate while nothing else on the screen changes. The
+  /// node and its children are drawn between the renderer's
+  /// `beginDecoration` and `endDecoration`.
+  void setDecorative(bool decorative) { decorative_ = decorative; }
+  bool isDecorative() const { return decorative_; }
 
   /// Arbitrary data for the owner; not retained.
   void* getUserData() const { return userData_; }
@@ -254,6 +260,7 @@ class Node : public Ref {
   // the transforms; a frame over many nodes waits on memory less.
   mutable bool transformDirty_ = true;
   bool visible_ = true;
+  bool decorative_ = false;
   bool cascadeOpacity_ = false;
   bool worldValid_ = false;
   Vec2 position_;

@@ -19,6 +19,10 @@ struct RendererPictureNote {
   void* picture = nullptr;
 };
 
+/// A number for a renderer that keeps notes in regions, never given out twice
+/// (an address could come back as another renderer). Main thread only.
+uint64_t newRendererNumber();
+
 /// A rectangle of a picture file, in the picture's pixels (origin top-left).
 /// A rotated region is stored turned 90° clockwise in the picture.
 struct TextureRegion {
@@ -49,8 +53,21 @@ struct TextStyle {
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  /// `region` is about to be drawn: a renderer may start loading its picture
+  /// now, beside the loading of others announced with it.
+  virtual void prefetch(const TextureRegion& region) { (void)region; }
   /// Starts a frame of a design area of `designSize` points.
   virtual void beginFrame(const Size& designSize) { (void)designSize; }
+  /// Starts a frame that paints only `area` (design points) anew and keeps the
+  /// last frame's picture everywhere else; the draw calls that follow are
+  /// those of the whole frame, and only their part inside `area` shows. False,
+  /// with nothing started, when this renderer cannot keep its picture: the
+  /// caller then begins a whole frame.
+  virtual bool beginFrameWithin(const Size& designSize, const Rect& area) {
+    (void)designSize;
+    (void)area;
+    return false;
+  }
   virtual void endFrame() {}
   /// Draws `region` stretched over `quad` (node space), tinted by `tint` (alpha = opacity).
   virtual void drawTexture(const TextureRegion& region, const Rect& quad, const AffineTransform& world,
@@ -59,6 +76,10 @@ class Renderer {
   /// Draws `text` in the box (0, 0, box width, box height) of node space.
   virtual void drawText(const std::string& text, const TextStyle& style, const Size& box, const AffineTransform& world,
                         const Color4B& color) = 0;
+  /// What is drawn until the matching `endDecoration` is decoration (see
+  /// `Node::setDecorative`); pairs nest.
+  virtual void beginDecoration() {}
+  virtual void endDecoration() {}
   /// Limits drawing to `worldRect` (design points) until the matching `popClip`.
   virtual void pushClip(const Rect& worldRect) { (void)worldRect; }
   virtual void popClip() {}

@@ -52,6 +52,11 @@ void Services::reset() {
   r.clock = std::make_unique<RealClock>();
 }
 
+uint64_t newRendererNumber() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
 Size ApproximateTextMetrics::measure(const std::string& text, const TextStyle& style) {
   constexpr float kCharWidthEm = 0.6f;
   constexpr float kLineHeightEm = 1.2f;

@@ -61,7 +61,8 @@ class DesktopBackend {
   /// Text metrics from the real fonts, at the scale the renderer draws text.
   std::unique_ptr<engine::TextMetrics> makeTextMetrics();
   /// The SDL_mixer audio player. Headless it uses SDL's silent "dummy" driver;
-  /// with no audio device as well. A `NullAudio` if not even that opens.
+  /// with no audio device as well. A `NullAudio` if not even that opens. With
+  /// a window the device opens once the first frame is shown (`DeferredAudio`).
   std::unique_ptr<engine::Audio> makeAudio();
   /// Handles pending window events through `events` (no-op headless).
   void pollEvents(const BackendEvents& events);

@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "platform/desktop/DeferredAudio.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
@@ -9,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -52,6 +54,9 @@ struct DesktopBackend::Impl {
   bool open = false;
   bool videoStarted = false;
   bool exposed = true;
+  bool shownAny = false;
+  std::chrono::steady_clock::time_point asked;  // when the window was asked for
+  std::weak_ptr<DeferredAudio::Handle> audio;   // opened once the first frame is shown
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   SDL_Texture* frameTarget = nullptr;   // windowed: frames are drawn here, then scaled into the window
@@ -102,6 +107,7 @@ struct DesktopBackend::Impl {
   }
 
   bool openWindow() {
+    asked = std::chrono::steady_clock::now();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display found; run with --headless");
     videoStarted = true;
     if (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !videoDriverChosen()) {
@@ -195,7 +201,12 @@ std::unique_ptr<engine::TextMetrics> DesktopBackend::makeTextMetrics() {
   return std::make_unique<SdlTextMetrics>(impl_->fontLibrary(), impl_->options.frameSize.width / design.width);
 }
 
-std::unique_ptr<engine::Audio> DesktopBackend::makeAudio() { return MixerAudio::open(impl_->options.headless); }
+std::unique_ptr<engine::Audio> DesktopBackend::makeAudio() {
+  if (impl_->options.headless || !impl_->window) return MixerAudio::open(impl_->options.headless);
+  auto audio = std::make_unique<DeferredAudio>([] { return MixerAudio::open(false); });
+  impl_->audio = audio->handle();
+  return audio;
+}
 
 void DesktopBackend::pollEvents(const BackendEvents& events) {
   if (!impl_->open || !impl_->window) return;
@@ -225,6 +236,15 @@ void DesktopBackend::present() {
   SDL_RenderCopyF(r, impl_->frameTarget, nullptr, &destination);
   SDL_RenderPresent(r);
   impl_->exposed = false;
+  if (!impl_->shownAny) {
+    // Start-up is measured up to this line.
+    impl_->shownAny = true;
+    const auto waited = std::chrono::steady_clock::now() - impl_->asked;
+    engine::log("display: first frame shown, " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                " ms after the window was asked for");
+    if (auto audio = impl_->audio.lock()) audio->audio->open();
+  }
 }
 
 bool DesktopBackend::screenshot(const std::string& path) {

@@ -33,13 +33,6 @@ uint32_t packed(const engine::Color4B& c) {
   return uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | uint32_t{c.a};
 }
 
-// Regions note which renderer drew them by number: an address could return
-// as a new renderer whose textures are other ones.
-uint64_t nextRendererNumber() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-
 // Written into a kept buffer: a label drawn every frame makes no new string.
 void writeTextKey(std::string& key, const std::string& text, const engine::TextStyle& style, int pixelSize, int wrap,
                   int box) {
@@ -67,15 +60,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Texture* target, const engi
       target_(target),
       frame_(framePixels),
       fonts_(std::move(fonts)),
-      number_(nextRendererNumber()) {
+      number_(engine::newRendererNumber()) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The PNG decoder is loaded here, once: decoding threads then only use it.
+  IMG_Init(IMG_INIT_PNG);
   design_ = designSizeForFrame(frame_);
   scaleX_ = frame_.width / design_.width;
   scaleY_ = frame_.height / design_.height;
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [path, decoding] : decoding_) {
+    if (SDL_Surface* surface = decoding.get().surface) SDL_FreeSurface(surface);
+  }
   for (auto& [path, picture] : pictures_) {
     if (picture.texture) SDL_DestroyTexture(picture.texture);
   }
@@ -84,7 +82,7 @@ SdlRenderer::~SdlRenderer() {
   }
 }
 
-void SdlRenderer::beginFrame(const engine::Size& designSize) {
+void SdlRenderer::startFrame(const engine::Size& designSize) {
   ++frameNumber_;
   if (designSize.width > 0 && designSize.height > 0) design_ = designSize;
   scaleX_ = frame_.width / design_.width;
@@ -97,7 +95,24 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   blending_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+}
+
+void SdlRenderer::beginFrame(const engine::Size& designSize) {
+  startFrame(designSize);
   SDL_RenderClear(renderer_);
+  drewWhole_ = true;
+}
+
+bool SdlRenderer::beginFrameWithin(const engine::Size& designSize, const engine::Rect& area) {
+  // Only a target texture keeps its picture from frame to frame, and only at the same design size.
+  if (!target_ || software_ || !drewWhole_ || designSize != design_) return false;
+  startFrame(designSize);
+  // The area as the clip every draw call of the frame lies within, then cleared as a whole frame starts.
+  pushClip(area);
+  const PixelRect& clip = clips_.back();
+  SDL_Rect cleared{clip.x, clip.y, clip.w, clip.h};
+  SDL_RenderFillRect(renderer_, &cleared);
+  return true;
 }
 
 void SdlRenderer::endFrame() {
@@ -112,20 +127,49 @@ engine::Vec2 SdlRenderer::toPixels(engine::Vec2 design) const {
   return {design.x * scaleX_, (design_.height - design.y) * scaleY_};
 }
 
+void SdlRenderer::prefetch(const engine::TextureRegion& region) {
+  if (region.texture.empty() || region.note.renderer == number_ || pictures_.count(region.texture) != 0) return;
+  auto [it, added] = decoding_.try_emplace(region.texture);
+  if (!added) return;
+  // The thread touches nothing but the file and the surface it makes, which it hands back through the future.
+  it->second = std::async(std::launch::async, [path = region.texture] {
+    Decoded decoded = decode(path);
+    // SDL keeps its error text per thread and frees it only for threads of its own making.
+    SDL_TLSCleanup();
+    return decoded;
+  });
+}
+
+SdlRenderer::Decoded SdlRenderer::decode(const std::string& path) {
+  Decoded decoded;
+  decoded.surface = IMG_Load(path.c_str());
+  // SDL keeps its error per thread: it is taken where it was made.
+  if (!decoded.surface) decoded.error = SDL_GetError();
+  return decoded;
+}
+
 SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
   auto [it, inserted] = pictures_.try_emplace(path);
   Picture& entry = it->second;
   if (!inserted) return entry;
-  if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+  Decoded decoded;
+  if (auto waiting = decoding_.find(path); waiting != decoding_.end()) {
+    decoded = waiting->second.get();
+    decoding_.erase(waiting);
+  } else {
+    decoded = decode(path);
+  }
+  if (decoded.surface) {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+    if (!entry.texture) decoded.error = SDL_GetError();
+    SDL_FreeSurface(decoded.surface);
   }
   if (entry.texture) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
   } else {
-    engine::logProblem("picture not loaded: " + path + " (" + SDL_GetError() + ")");
+    engine::logProblem("picture not loaded: " + path + " (" + decoded.error + ")");
   }
   return entry;
 }
@@ -251,7 +295,8 @@ bool SdlRenderer::copyQuad(Picture& picture, const SDL_Vertex (&v)[4], const eng
 void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine::Rect& quad,
                               const engine::AffineTransform& world, const engine::Color4B& tint) {
   // An empty path is a picture the engine could not find; it has reported it already.
-  if (region.texture.empty()) return;
+  // An invisible quad draws nothing, so its picture need not be decoded yet.
+  if (region.texture.empty() || tint.a == 0) return;
   Picture* picture = pictureOf(region);
   if (!picture->texture || picture->width <= 0 || picture->height <= 0) return;
   const float tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);

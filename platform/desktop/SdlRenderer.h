@@ -4,12 +4,14 @@
 #include "platform/desktop/SdlText.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -37,7 +39,13 @@ class SdlRenderer : public engine::Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  /// Decodes the region's picture on another thread if it is not loaded yet;
+  /// drawing it then waits for that decoding and makes the texture.
+  void prefetch(const engine::TextureRegion& region) override;
   void beginFrame(const engine::Size& designSize) override;
+  /// Repaints only `area` of the frame drawn last (not on SDL's software
+  /// renderer, whose clipped copies are not the pixels of unclipped ones).
+  bool beginFrameWithin(const engine::Size& designSize, const engine::Rect& area) override;
   void endFrame() override;
   void drawTexture(const engine::TextureRegion& region, const engine::Rect& quad, const engine::AffineTransform& world,
                    const engine::Color4B& tint) override;
@@ -74,6 +82,12 @@ class SdlRenderer : public engine::Renderer {
     unsigned long lastUsed = 0;
   };
 
+  // A picture file decoded, or why not.
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  static Decoded decode(const std::string& path);
   Picture& picture(const std::string& path);
   Picture* pictureOf(const engine::TextureRegion& region);
   CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
@@ -87,6 +101,7 @@ class SdlRenderer : public engine::Renderer {
   void batch(SDL_Texture* texture, const SDL_Vertex (&vertices)[4]);
   void flushBatch();
   engine::Vec2 toPixels(engine::Vec2 design) const;
+  void startFrame(const engine::Size& designSize);
   void applyClip();
   void dropStaleTexts();
 
@@ -99,11 +114,14 @@ class SdlRenderer : public engine::Renderer {
   std::shared_ptr<FontLibrary> fonts_;
   uint64_t number_;                                    // this renderer's, for the regions' notes
   std::unordered_map<std::string, Picture> pictures_;  // no texture: could not be loaded (reported once)
+  // Pictures being decoded by other threads, each into a surface of its own.
+  std::unordered_map<std::string, std::future<Decoded>> decoding_;
   std::unordered_map<std::string, CachedText> texts_;
   std::string textKey_;           // the key of the text being drawn, kept to reuse its storage
   std::vector<PixelRect> clips_;  // innermost last, already intersected
   unsigned long frameNumber_ = 0;
-  bool blending_ = false;  // the draw blend mode is SDL_BLENDMODE_BLEND
+  bool drewWhole_ = false;  // a whole frame has been drawn, so there is a picture to keep
+  bool blending_ = false;   // the draw blend mode is SDL_BLENDMODE_BLEND
   // Quads waiting to go to SDL as one geometry call, all of `batchTexture_`.
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -169,6 +170,12 @@ class HeadlessDrawing : public ::testing::Test {
     return {atlas_, Rect(x * kBlock, y * kBlock, w * kBlock, h * kBlock), rotated};
   }
   engine::TextureRegion square() const { return region(0, 0, 4, 4); }
+  // A file named like a picture that holds none.
+  std::string brokenPicture() const {
+    const std::string path = (dir_ / "broken.png").string();
+    std::ofstream(path) << "not a picture";
+    return path;
+  }
 
   desktop::DesktopBackend backend_;
   fs::path dir_;
@@ -320,11 +327,7 @@ TEST_F(HeadlessDrawing, NestedClipsIntersectAndPopBack) {
 }
 
 TEST_F(HeadlessDrawing, UnreadablePictureDrawsNothingAndIsReportedOnce) {
-  std::string broken = (dir_ / "broken.png").string();
-  std::FILE* f = std::fopen(broken.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("not a picture", f);
-  std::fclose(f);
+  const std::string broken = brokenPicture();
   for (int frame = 0; frame < 2; ++frame) {
     begin();
     renderer().drawTexture({broken, Rect(0, 0, 4, 4), false}, Rect(0, 0, 40, 40), translate(20, 20), kWhite);
@@ -339,6 +342,30 @@ TEST_F(HeadlessDrawing, UnreadablePictureDrawsNothingAndIsReportedOnce) {
   ASSERT_EQ(problems_.size(), 2u);
   EXPECT_NE(problems_[0].find("broken.png"), std::string::npos) << problems_[0];
   EXPECT_NE(problems_[1].find("absent.png"), std::string::npos) << problems_[1];
+}
+
+TEST_F(HeadlessDrawing, PicturesDecodedAheadOnOtherThreadsDrawAsThoseDecodedWhenDrawn) {
+  const std::string broken = brokenPicture();
+  const engine::TextureRegion unreadable{broken, Rect(0, 0, 4, 4), false};
+  renderer().prefetch(square());
+  renderer().prefetch(unreadable);
+  renderer().prefetch(square());
+  begin();
+  renderer().drawTexture(square(), Rect(0, 0, 40, 40), translate(20, 20), kWhite);
+  renderer().drawTexture(unreadable, Rect(0, 0, 40, 40), translate(80, 20), kWhite);
+  auto picture = finish();
+  EXPECT_COLOR(*picture, 30, 50, kRed);
+  EXPECT_COLOR(*picture, 50, 30, kYellow);
+  EXPECT_COLOR(*picture, 100, 40, kBlack);
+  ASSERT_EQ(problems_.size(), 1u);
+  EXPECT_NE(problems_[0].find("broken.png ("), std::string::npos) << problems_[0];
+  EXPECT_EQ(problems_[0].find("()"), std::string::npos) << "the decoding thread's reason is kept: " << problems_[0];
+}
+
+TEST_F(HeadlessDrawing, TheSoftwareRendererAlwaysPaintsWholeFrames) {
+  begin();
+  renderer().endFrame();
+  EXPECT_FALSE(renderer().beginFrameWithin({320, kDesignHeight}, Rect(0, 0, 10, 10)));
 }
 
 TEST_F(HeadlessDrawing, TextIsDrawnInItsColourAlignedInTheBox) {
