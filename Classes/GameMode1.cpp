@@ -246,6 +246,7 @@ void GameMode1::startMove() {
   if (settings_.continues) applyBoughtContinue();
   ++moveCounter_;
   if (settings_.whitePigs && moveCounter_ % kWhiteDropEvery == 0) whiteDrop_ = true;
+  if (settings_.paysAtSwipe) payMove();
 }
 
 void GameMode1::applyBoughtContinue() {
@@ -301,14 +302,14 @@ void GameMode1::slidePigs(Pig* pig, int direction) {
 void GameMode1::toClear() {
   movingChain_->removeAllObjects();
   MusicHandler::playEffectMove();
-  moveEnded();
+  if (!settings_.paysAtSwipe) payMove();
   clearRuns();
   countPigStep();
   // A count pig that turned to stone beside the alpha piece may have boxed it in.
   endIfBoxedIn();
 }
 
-void GameMode1::moveEnded() {
+void GameMode1::payMove() {
   if (!limit_.payMove()) return;
   updateMoveCount(limit_.movesLeft());
   if (ScoreHud* tip = hud()) tip->showLimit(limit_.movesLeft());

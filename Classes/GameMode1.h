@@ -186,8 +186,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void applyBoughtContinue();
   void startClock();
   void runClock();
-  /// The slide has ended: a moves limit pays for the move.
-  void moveEnded();
+  /// A moves limit pays for the move: when the swipe is accepted or when its slide ends, as the mode says.
+  void payMove();
   /// Finds the runs on the board and clears them, or ends the chain when there are none.
   void clearRuns();
   /// A move or booster cleared nothing: the combo ends, the lock opens, the last move ends the game.
