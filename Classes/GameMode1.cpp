@@ -94,8 +94,13 @@ GameMode1::~GameMode1() {
   if (movingChain_) movingChain_->removeAllObjects();
   if (whitePigs_) whitePigs_->removeAllObjects();
   if (sheetsLoaded_ && --sheetUsers == 0) {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("AnimtNode1.plist");
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("AnimtNode.plist");
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+    cache.removeSpriteFramesFromFile("AnimtNode1.plist");
+    cache.removeSpriteFramesFromFile("AnimtNode.plist");
+    if (settings_.unloadsEffectSheets) {
+      cache.removeSpriteFramesFromFile("ComboFly.plist");
+      cache.removeSpriteFramesFromFile(endTipSheet());
+    }
   }
   board_.reset();
   progress_.reset();
@@ -149,13 +154,17 @@ void GameMode1::addPieceSheets() {
   engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
   cache.addSpriteFramesWithFile("AnimtNode.plist");
   cache.addSpriteFramesWithFile("ComboFly.plist");
-  cache.addSpriteFramesWithFile(engine::Device::isEnglish() ? "EndTipNode_EN.plist" : "EndTipNode_CN.plist");
+  cache.addSpriteFramesWithFile(endTipSheet());
   cache.addSpriteFramesWithFile("AnimtNode1.plist");
   if (!sheetsLoaded_) {
     sheetsLoaded_ = true;
     ++sheetUsers;
   }
   addChild(engine::SpriteBatchNode::create("AnimtNode1.png"), kBoardZ, kBatchTag);
+}
+
+const char* GameMode1::endTipSheet() {
+  return engine::Device::isEnglish() ? "EndTipNode_EN.plist" : "EndTipNode_CN.plist";
 }
 
 void GameMode1::addPauseButton() {

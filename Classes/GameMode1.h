@@ -177,6 +177,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
 
  private:
   void addPieceSheets();
+  /// The end tip's frames in the device language.
+  static const char* endTipSheet();
   void addPauseButton();
   MoveLimit startingLimit() const;
   /// A valid swipe is about to slide: the clock, a bought continue, the move count.

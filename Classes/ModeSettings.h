@@ -67,6 +67,9 @@ struct ModeSettings {
   /// A clearing step plays a second sound for the combo: the big-clear sound
   /// above combo 2, the clear sound otherwise.
   bool comboSound = false;
+  /// The last game layer to go also unloads the flying pig's and the end tip's
+  /// frames (the timed mode); otherwise only the pieces' and the effects' sheets.
+  bool unloadsEffectSheets = false;
   EndRule end = EndRule::kJudgeLevel;
   /// The saved key that keeps the best combo of a chain, raised when a move
   /// clears nothing; null when the mode keeps none.

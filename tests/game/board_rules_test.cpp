@@ -12,6 +12,7 @@
 #include "StoreKeys.h"
 #include "board_fixture.h"
 #include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -71,6 +73,24 @@ TYPED_TEST(BoardRulesTest, AnAlphaPieceBoxedInWithMovesOrSecondsLeftEndsTheGameW
   EXPECT_EQ(this->cell(5, 0), "Z");
   EXPECT_TRUE(this->layer_->getMovesLeft() > 0 || this->layer_->getSecondsLeft() > 0);
   EXPECT_EQ(testing_support::endTipSign(*this->layer_), "nomoveleft.png");
+}
+
+TYPED_TEST(BoardRulesTest, TheLastGameLayerToGoUnloadsTheSheetsItsModeLoads) {
+  // The timed mode also unloads the flying pig's and the end tip's frames.
+  const bool effectsUnloaded = std::is_same_v<TypeParam, GameMode2>;
+  engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+  cache.removeSpriteFrames();  // what earlier tests left loaded
+  this->start(TestFixture::level(20, {{"score", 100}}));
+  for (const char* frame : {"fence.png", "effect.png", "pigfly1.png", "shijiandao.png"}) {
+    EXPECT_TRUE(cache.hasFrame(frame)) << frame << " while the game runs";
+  }
+  this->director().reset();
+  engine::AutoreleasePool::current().drain();
+  EXPECT_FALSE(cache.hasFrame("fence.png")) << "AnimtNode1.plist";
+  EXPECT_FALSE(cache.hasFrame("effect.png")) << "AnimtNode.plist";
+  EXPECT_EQ(cache.hasFrame("pigfly1.png"), !effectsUnloaded) << "ComboFly.plist";
+  EXPECT_EQ(cache.hasFrame("shijiandao.png"), !effectsUnloaded) << "the end tip's frames";
+  EXPECT_EQ(cache.hasFrame("nomoveleft.png"), !effectsUnloaded) << "the end tip's frames";
 }
 
 TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
