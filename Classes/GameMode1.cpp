@@ -243,6 +243,8 @@ void GameMode1::adjudgePigPoint(engine::Ref* piece, int direction) {
   if (board_->objectAtIndex(pig->getX(), pig->getY()) != pig) return;
   if (!isMovable(direction, pig->getX(), pig->getY())) {
     if (settings_.refusedMoveSound) MusicHandler::playEffectTouch();
+    // Seen as well as heard: with the sound off, or in a silent mode, the pig still shows the swipe was refused.
+    if (std::optional<Direction> along = directionOf(direction)) Pig::nudge(*pig, *along);
     return;
   }
   startMove();
@@ -285,11 +287,11 @@ void GameMode1::slidePigs(Pig* pig, int direction) {
   for (engine::Ref* object : *movingChain_) {
     auto* piece = static_cast<engine::Node*>(object);
     int cx = 0, cy = 0;
-    if (Pig::finishFall(*piece) && PigContainer::cellOf(piece, cx, cy)) piece->setPosition(cellCentre(cx, cy));
+    if (Pig::finishMoving(*piece) && PigContainer::cellOf(piece, cx, cy)) piece->setPosition(cellCentre(cx, cy));
   }
   int x = pig->getX(), y = pig->getY();
   if (engine::Sprite* alpha = alphaPiece()) {
-    Pig::finishFall(*alpha);
+    Pig::finishMoving(*alpha);
     board_->addPig(alpha, x, y);
     alpha->setPosition(cellCentre(x, y));
   }

@@ -104,6 +104,29 @@ TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
   EXPECT_FALSE(this->layer_->isBusy());
 }
 
+TYPED_TEST(BoardRulesTest, ARefusedSwipeNudgesThePigFourPointsTowardTheSwipeAndBackWithTheSoundOff) {
+  this->store().setBoolForKey(keys::kSound, false);
+  this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
+  Pig* pig = this->pigAt(2, 3);
+  const engine::Vec2 home = this->layer_->cellCentre(2, 3);
+  this->swipe(2, 3, Pig::kUp);  // no alpha piece above it
+  this->frame(0.075f);
+  EXPECT_EQ(pig->getPosition(), home + engine::Vec2(0, 4)) << "4 points toward the swipe, halfway";
+  this->frame(0.075f);
+  EXPECT_EQ(pig->getPosition(), home) << "back on its cell 0.15 s after the swipe";
+
+  // Swipes refused in quick succession leave the pig on its cell.
+  this->swipe(2, 3, Pig::kUp);
+  this->step(0.05f);
+  this->swipe(2, 3, Pig::kUp);
+  this->step(0.05f);
+  this->swipe(2, 3, Pig::kLeft);
+  this->step(0.3f);
+  EXPECT_EQ(pig->getPosition(), home);
+  EXPECT_EQ(this->layer_->picture(), kQuiet);
+  EXPECT_TRUE(this->soundsPlayed().empty());
+}
+
 TYPED_TEST(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {
   this->start(TestFixture::level(20, {{"score", 100}}), withRows({{1, "W r# M B R A"}, {0, "G P G P G P"}}));
   this->swipe(0, 1, Pig::kRight);
