@@ -8,6 +8,7 @@
 #include "GameBackdrop.h"
 #include "GameTipLayer.h"
 #include "LevelProgress.h"
+#include "MoveHint.h"
 #include "MusicHandler.h"
 #include "Pig.h"
 #include "Props.h"
@@ -102,6 +103,7 @@ GameMode1::~GameMode1() {
       cache.removeSpriteFramesFromFile(endTipSheet());
     }
   }
+  hint_.reset();
   board_.reset();
   progress_.reset();
 }
@@ -123,6 +125,8 @@ bool GameMode1::init() {
   if (ScoreHud* tip = createHud()) addChild(tip, kHudZ, kHudTag);
 
   board_ = std::make_unique<PigContainer>();
+  hint_ = std::make_unique<MoveHint>(*board_);
+  schedule(&GameMode1::updateHint, 0.0f);
   if (progress_) progress_->takeTarget();
   combo_ = 0;
   score_ = 0;
@@ -180,6 +184,7 @@ void GameMode1::addPauseButton() {
 
 void GameMode1::onEnter() {
   engine::Layer::onEnter();
+  engine::Director::shared().touchDispatcher().addTargetedDelegate(hint_.get(), MoveHint::kTouchPriority, false);
   // Back from the tutorial opened on the pause screen: the level waits as it
   // was left, and its boosters are on the board already.
   if (getChildByTag(kPauseTag)) return;
@@ -203,6 +208,19 @@ void GameMode1::onEnter() {
   endIfBoxedIn();
 }
 
+void GameMode1::onExit() {
+  engine::Director::shared().touchDispatcher().removeDelegate(hint_.get());
+  engine::Layer::onExit();
+}
+
+void GameMode1::updateHint(float dt) { hint_->update(dt, waitsForMove()); }
+
+bool GameMode1::waitsForMove() const {
+  // Not while a move runs, the game ends, or a pause screen or a blocker lies over the board.
+  return !busy_ && !limit_.isUsedUp() && !endTipShown_ && !getChildByTag(kPauseTag) && !getChildByTag(kBanTag) &&
+         !getChildByTag(kDeclineBanTag);
+}
+
 void GameMode1::keyBackClicked() {
   if (getChildByTag(kPauseTag)) {
     removeChildByTag(kPauseTag);
@@ -214,6 +232,8 @@ void GameMode1::keyBackClicked() {
 
 void GameMode1::gamePause() {
   if (getChildByTag(kPauseTag) || limit_.isUsedUp() || endTipShown_) return;
+  // The paused director would freeze a pulse halfway.
+  hint_->reset();
   engine::Director::shared().pause();
   if (engine::Layer* pause = ScreenFlow::makeOverlay(Overlay::kPause)) addChild(pause, kModalZ, kPauseTag);
 }

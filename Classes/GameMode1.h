@@ -22,6 +22,7 @@ class Sprite;
 class BoardEffects;
 class GameBackdrop;
 class LevelProgress;
+class MoveHint;
 class Pig;
 class ScoreHud;
 
@@ -64,6 +65,7 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
 
   bool init() override;
   void onEnter() override;
+  void onExit() override;
   void keyBackClicked() override;
   void adjudgePigPoint(engine::Ref* piece, int direction) override;
   void propsEffect(int tag, engine::Node* piece) override;
@@ -174,6 +176,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   std::unique_ptr<LevelProgress> progress_;
   std::unique_ptr<GameBackdrop> backdrop_;
   std::unique_ptr<BoardEffects> effects_;
+  /// Shows one clearing swipe to a player who has stopped.
+  std::unique_ptr<MoveHint> hint_;
 
  private:
   void addPieceSheets();
@@ -210,6 +214,9 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void failWithoutContinue();
   /// Takes every piece of the slide toward the alpha piece: grid and screen.
   void slidePigs(Pig* pig, int direction);
+  void updateHint(float dt);
+  /// The board is still and open: a move may be made now.
+  bool waitsForMove() const;
   /// True while some white pig stands in row 0.
   bool whitePigInBottomRow() const;
 

@@ -8,6 +8,7 @@
 #include "GameMode2.h"
 #include "GameMode3.h"
 #include "ModeSettings.h"
+#include "MoveHint.h"
 #include "PauseLayer.h"
 #include "StoreKeys.h"
 #include "board_fixture.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -125,6 +128,84 @@ TYPED_TEST(BoardRulesTest, ARefusedSwipeNudgesThePigFourPointsTowardTheSwipeAndB
   EXPECT_EQ(pig->getPosition(), home);
   EXPECT_EQ(this->layer_->picture(), kQuiet);
   EXPECT_TRUE(this->soundsPlayed().empty());
+}
+
+/// The cells whose pieces pulse now, column by column from the left, each from the bottom.
+template <typename Layer>
+std::vector<PigContainer::Cell> pulsing(const Layer& layer) {
+  std::vector<PigContainer::Cell> cells;
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      engine::Node* piece = layer.getBoard()->objectAtIndex(x, y);
+      if (piece && piece->getActionByTag(MoveHint::kPulseActionTag)) cells.emplace_back(x, y);
+    }
+  }
+  return cells;
+}
+
+TYPED_TEST(BoardRulesTest, AfterFiveIdleSecondsTheClearingSwipeAndTheAlphaPiecePulseUntilTheNextTouch) {
+  this->start(TestFixture::level(20, {{"score", 100000}}), kRunOfThree);
+  // The one swipe that clears: the red pig at (0, 4) down into the alpha piece at (0, 3).
+  const std::vector<PigContainer::Cell> hinted{{0, 3}, {0, 4}};
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  ASSERT_EQ(pulsing(*this->layer_), hinted);
+  float largest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    this->frame();
+    largest = std::max(largest, this->at(0, 4)->getScale());
+  }
+  EXPECT_GT(largest, 1.02f) << "it grows";
+  EXPECT_LT(largest, 1.1f) << "by a few percent";
+
+  // A touch anywhere ends it; the wait starts again.
+  this->touch(engine::TouchPhase::Began, 160, 470);
+  this->touch(engine::TouchPhase::Ended, 160, 470);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  EXPECT_EQ(this->at(0, 4)->getScale(), 1.0f);
+  EXPECT_EQ(this->at(0, 3)->getScale(), 1.0f);
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  EXPECT_EQ(pulsing(*this->layer_), hinted);
+
+  // None while paused (the back key is no touch).
+  this->director().dispatchBackKey();
+  ASSERT_TRUE(this->director().isPaused());
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  EXPECT_EQ(this->at(0, 4)->getScale(), 1.0f);
+  this->step(6.0f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->director().dispatchBackKey();
+  ASSERT_FALSE(this->director().isPaused());
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  EXPECT_EQ(pulsing(*this->layer_), hinted);
+
+  // None while the move it shows runs: the swipe is a touch, and the board is busy.
+  this->swipe(0, 4, Pig::kDown);
+  this->step(0.5f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+}
+
+TYPED_TEST(BoardRulesTest, TheHintOfAStartingBoardIsTheSameForTheSameSeed) {
+  int hints = 0;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::vector<PigContainer::Cell> first;
+    for (int game = 0; game < 2; ++game) {
+      engine::Random::shared().seed(seed);
+      this->start(TestFixture::level(20, {{"score", 100000}}));
+      this->step(5.1f);
+      if (game == 0) first = pulsing(*this->layer_);
+      EXPECT_EQ(pulsing(*this->layer_), first);
+      this->director().reset();
+    }
+    hints += !first.empty();
+  }
+  EXPECT_GT(hints, 0) << "some starting board has a swipe that clears";
 }
 
 TYPED_TEST(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {

@@ -6,6 +6,7 @@
 #include "GameTipLayer.h"
 #include "GameWinLayer.h"
 #include "LevelTarget.h"
+#include "MoveHint.h"
 #include "RetryLayer.h"
 #include "board_fixture.h"
 #include "engine/runtime/Director.h"
@@ -321,6 +322,27 @@ TEST_F(LevelModeTest, ALostLevelOffersTheContinueAndAContinueLiftsEveryBlocker) 
   EXPECT_EQ(counter(), "4") << "five more moves, one used";
   EXPECT_EQ(store().getIntegerForKey("go_on"), 0);
   EXPECT_EQ(layer_->getMovesLeft(), 4);
+}
+
+TEST_F(LevelModeTest, NoHintPulsesUnderTheContinueOfferOrTheFailedScreen) {
+  start(level(1, {{"score", 100000}}), kRunOfThree);
+  swipe(1, 3, Pig::kLeft);  // the last move, and it clears nothing
+  step(1.4f);
+  ASSERT_EQ(director().sceneStackDepth(), 2u);
+  step(6.0f);
+  auto pulses = [this] {
+    int n = 0;
+    for (int x = 0; x < PigContainer::kColumns; ++x) {
+      for (int y = 0; y < PigContainer::kRows; ++y)
+        n += at(x, y) && at(x, y)->getActionByTag(MoveHint::kPulseActionTag);
+    }
+    return n;
+  };
+  EXPECT_EQ(pulses(), 0);
+  store().setIntegerForKey("no_go_on", 1);
+  director().popScene();
+  step(6.0f);
+  EXPECT_EQ(pulses(), 0) << "the wash and the failed screen";
 }
 
 TEST_F(LevelModeTest, ADeclinedContinueWashesTheBoardAwayAndOffersARetry) {
