@@ -58,6 +58,8 @@ namespace testing_support {
 /// The level failed screen lies over the level layer: a declined continue, or
 /// a level that no continue could help.
 inline bool showsFailedScreen(const engine::Node& layer) {
+  // The wash's blocker comes first: a cheap test for every frame of a game.
+  if (!layer.getChildByTag(GameMode1::kDeclineBanTag)) return false;
   for (engine::Node* child : layer.getChildren()) {
     if (dynamic_cast<RetryLayer*>(child)) return true;
   }

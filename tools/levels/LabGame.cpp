@@ -69,7 +69,9 @@ void LabGame::step() {
 bool LabGame::judged() const {
   if (!scene_) return false;
   if (engine::Director::shared().getRunningScene() != scene_.get()) return true;
-  // A level that no continue could help shows the failed screen over itself.
+  // A level that no continue could help shows the failed screen over itself,
+  // after the wash (whose blocker is the cheap test for every frame).
+  if (!layer_->getChildByTag(GameMode1::kDeclineBanTag)) return false;
   for (engine::Node* child : layer_->getChildren()) {
     if (dynamic_cast<RetryLayer*>(child)) return true;
   }
