@@ -461,7 +461,9 @@ through the real game layer and touch path with two players:
   needs (colours, stones, white pigs, count pigs, amount, boosters), avoids going
   round in circles and fires every booster; it acts after 1.0 s.
 
-Each level was played with {seeds} seeds per player ({games} games). The limit
+Each level was played with {seeds} seeds per player ({games} games), and every
+game ended, won or lost: a game that never ends is a fault of the game, which
+the lab names and which stops this generator. The limit
 of a level is the smallest that lets the expert meet the other targets a little
 more often than the aim; the one-star score is what a win then needs to hit the
 aim, the second star the expert's median score, the third its top tenth.
