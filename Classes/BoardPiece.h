@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Direction.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -12,13 +13,21 @@ class BoardPiece : public engine::Sprite {
  public:
   /// Tag of the action that carries a piece down into its cell (gravity or refill).
   static constexpr int kFallActionTag = 1;
+  /// Tag of the nudge that shows a refused swipe.
+  static constexpr int kNudgeActionTag = 2;
+  /// How far (points) and how long (seconds, there and back) a refused swipe nudges the piece.
+  static constexpr float kNudgePoints = 4.0f;
+  static constexpr float kNudgeSeconds = 0.15f;
 
   /// Runs the fall of `piece` (any node of the board, the alpha piece too) by
   /// `distance` points down over `seconds`. The action is tagged, so that a
   /// slide that starts before the fall has ended can finish it first.
   static void fall(engine::Node& piece, float seconds, float distance);
-  /// Stops the fall that still carries `piece`; true when there was one.
-  static bool finishFall(engine::Node& piece);
+  /// Stops the fall or the nudge that still carries `piece` off its cell; true when there was one.
+  static bool finishMoving(engine::Node& piece);
+  /// Nudges `piece` toward `direction` and back: the swipe was seen, and refused.
+  /// A piece that is falling or nudging already is left alone, so that nothing drifts off its cell.
+  static void nudge(engine::Node& piece, Direction direction);
 
   void setX(int x) { x_ = x; }
   int getX() const { return x_; }

@@ -8,6 +8,7 @@
 #include "GameBackdrop.h"
 #include "GameTipLayer.h"
 #include "LevelProgress.h"
+#include "MoveHint.h"
 #include "MusicHandler.h"
 #include "Pig.h"
 #include "Props.h"
@@ -94,9 +95,15 @@ GameMode1::~GameMode1() {
   if (movingChain_) movingChain_->removeAllObjects();
   if (whitePigs_) whitePigs_->removeAllObjects();
   if (sheetsLoaded_ && --sheetUsers == 0) {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("AnimtNode1.plist");
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("AnimtNode.plist");
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+    cache.removeSpriteFramesFromFile("AnimtNode1.plist");
+    cache.removeSpriteFramesFromFile("AnimtNode.plist");
+    if (settings_.unloadsEffectSheets) {
+      cache.removeSpriteFramesFromFile("ComboFly.plist");
+      cache.removeSpriteFramesFromFile(endTipSheet());
+    }
   }
+  hint_.reset();
   board_.reset();
   progress_.reset();
 }
@@ -118,6 +125,8 @@ bool GameMode1::init() {
   if (ScoreHud* tip = createHud()) addChild(tip, kHudZ, kHudTag);
 
   board_ = std::make_unique<PigContainer>();
+  hint_ = std::make_unique<MoveHint>(*board_);
+  schedule(&GameMode1::updateHint, 0.0f);
   if (progress_) progress_->takeTarget();
   combo_ = 0;
   score_ = 0;
@@ -149,13 +158,17 @@ void GameMode1::addPieceSheets() {
   engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
   cache.addSpriteFramesWithFile("AnimtNode.plist");
   cache.addSpriteFramesWithFile("ComboFly.plist");
-  cache.addSpriteFramesWithFile(engine::Device::isEnglish() ? "EndTipNode_EN.plist" : "EndTipNode_CN.plist");
+  cache.addSpriteFramesWithFile(endTipSheet());
   cache.addSpriteFramesWithFile("AnimtNode1.plist");
   if (!sheetsLoaded_) {
     sheetsLoaded_ = true;
     ++sheetUsers;
   }
   addChild(engine::SpriteBatchNode::create("AnimtNode1.png"), kBoardZ, kBatchTag);
+}
+
+const char* GameMode1::endTipSheet() {
+  return engine::Device::isEnglish() ? "EndTipNode_EN.plist" : "EndTipNode_CN.plist";
 }
 
 void GameMode1::addPauseButton() {
@@ -173,6 +186,7 @@ void GameMode1::addPauseButton() {
 
 void GameMode1::onEnter() {
   engine::Layer::onEnter();
+  engine::Director::shared().touchDispatcher().addTargetedDelegate(hint_.get(), MoveHint::kTouchPriority, false);
   // Back from the tutorial opened on the pause screen: the level waits as it
   // was left, and its boosters are on the board already.
   if (getChildByTag(kPauseTag)) return;
@@ -192,6 +206,21 @@ void GameMode1::onEnter() {
     overEffect();
   }
   addProps();
+  // A board that starts boxed in (a level file whose own cells do it) ends at once.
+  endIfBoxedIn();
+}
+
+void GameMode1::onExit() {
+  engine::Director::shared().touchDispatcher().removeDelegate(hint_.get());
+  engine::Layer::onExit();
+}
+
+void GameMode1::updateHint(float dt) { hint_->update(dt, waitsForMove()); }
+
+bool GameMode1::waitsForMove() const {
+  // Not while a move runs, the game ends, or a pause screen or a blocker lies over the board.
+  return !busy_ && !limit_.isUsedUp() && !endTipShown_ && !getChildByTag(kPauseTag) && !getChildByTag(kBanTag) &&
+         !getChildByTag(kDeclineBanTag);
 }
 
 void GameMode1::keyBackClicked() {
@@ -204,7 +233,9 @@ void GameMode1::keyBackClicked() {
 }
 
 void GameMode1::gamePause() {
-  if (getChildByTag(kPauseTag) || limit_.isUsedUp()) return;
+  if (getChildByTag(kPauseTag) || limit_.isUsedUp() || endTipShown_) return;
+  // The paused director would freeze a pulse halfway.
+  hint_->reset();
   engine::Director::shared().pause();
   if (engine::Layer* pause = ScreenFlow::makeOverlay(Overlay::kPause)) addChild(pause, kModalZ, kPauseTag);
 }
@@ -234,6 +265,8 @@ void GameMode1::adjudgePigPoint(engine::Ref* piece, int direction) {
   if (board_->objectAtIndex(pig->getX(), pig->getY()) != pig) return;
   if (!isMovable(direction, pig->getX(), pig->getY())) {
     if (settings_.refusedMoveSound) MusicHandler::playEffectTouch();
+    // Seen as well as heard: with the sound off, or in a silent mode, the pig still shows the swipe was refused.
+    if (std::optional<Direction> along = directionOf(direction)) Pig::nudge(*pig, *along);
     return;
   }
   startMove();
@@ -246,6 +279,7 @@ void GameMode1::startMove() {
   if (settings_.continues) applyBoughtContinue();
   ++moveCounter_;
   if (settings_.whitePigs && moveCounter_ % kWhiteDropEvery == 0) whiteDrop_ = true;
+  if (settings_.paysAtSwipe) payMove();
 }
 
 void GameMode1::applyBoughtContinue() {
@@ -275,11 +309,11 @@ void GameMode1::slidePigs(Pig* pig, int direction) {
   for (engine::Ref* object : *movingChain_) {
     auto* piece = static_cast<engine::Node*>(object);
     int cx = 0, cy = 0;
-    if (Pig::finishFall(*piece) && PigContainer::cellOf(piece, cx, cy)) piece->setPosition(cellCentre(cx, cy));
+    if (Pig::finishMoving(*piece) && PigContainer::cellOf(piece, cx, cy)) piece->setPosition(cellCentre(cx, cy));
   }
   int x = pig->getX(), y = pig->getY();
   if (engine::Sprite* alpha = alphaPiece()) {
-    Pig::finishFall(*alpha);
+    Pig::finishMoving(*alpha);
     board_->addPig(alpha, x, y);
     alpha->setPosition(cellCentre(x, y));
   }
@@ -301,12 +335,14 @@ void GameMode1::slidePigs(Pig* pig, int direction) {
 void GameMode1::toClear() {
   movingChain_->removeAllObjects();
   MusicHandler::playEffectMove();
-  moveEnded();
+  if (!settings_.paysAtSwipe) payMove();
   clearRuns();
   countPigStep();
+  // A count pig that turned to stone beside the alpha piece may have boxed it in.
+  endIfBoxedIn();
 }
 
-void GameMode1::moveEnded() {
+void GameMode1::payMove() {
   if (!limit_.payMove()) return;
   updateMoveCount(limit_.movesLeft());
   if (ScoreHud* tip = hud()) tip->showLimit(limit_.movesLeft());
@@ -334,7 +370,7 @@ void GameMode1::clearedNothing(bool whitePigWasCollected) {
   // A collected white pig still has its refill to come: the lock opens when
   // that settles, and the last move ends the game then.
   if (whitePigWasCollected) return;
-  busy_ = false;
+  openLock();
   if (limit_.lastMoveUsed()) toOver();
 }
 
@@ -476,8 +512,8 @@ void GameMode1::boardSettled() {
   settled_ = true;
   if (!settings_.lockOpensAfterRunAways || effects_->runAways() == 0) {
     // No run-away animation is left to open the lock.
-    busy_ = false;
     settled_ = false;
+    openLock();
   }
   // A move made as the lock opens may start clearing before this runs; its
   // own settle ends the animation then, so that a timed level waits for it.
@@ -489,10 +525,38 @@ void GameMode1::boardSettled() {
   after(settings_.settleToOverSeconds, [this] { toOver(); });
 }
 
+void GameMode1::openLock() {
+  busy_ = false;
+  endIfBoxedIn();
+}
+
+void GameMode1::endIfBoxedIn() {
+  // Moves or seconds are left, but no swipe can use them and no booster is left to tap.
+  if (!busy_ && !limit_.isUsedUp() && !endTipShown_ && isBoxedIn()) noMoveLeft();
+}
+
+bool GameMode1::isBoxedIn() const {
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      if (dynamic_cast<Props*>(board_->objectAtIndex(x, y))) return false;
+    }
+  }
+  return PigContainer::acceptedSwipes([this](int x, int y) { return board_->tagAt(x, y); }).empty();
+}
+
+void GameMode1::noMoveLeft() {
+  if (noMoveLeft_) return;
+  noMoveLeft_ = true;
+  // The game is judged now: the clock has nothing left to count.
+  unschedule(&GameMode1::timeCounting);
+  unschedule(&GameMode1::checkOver);
+  toOver();
+}
+
 void GameMode1::runEffectEnded() {
   if (settled_) {
-    busy_ = false;
     settled_ = false;
+    openLock();
   }
   after(kRunAwayToWhiteCheck, [this] { clearWhitePig(); });
 }
@@ -654,6 +718,8 @@ void GameMode1::propsEffect(int tag, engine::Node* piece) {
   boosterClear_ = false;
   if (board_->objectAtIndex(bx, by) == piece) board_->removePigAtIndex(bx, by);
   piece->removeFromParentAndCleanup(true);
+  // A booster that cleared nothing opened the lock while it still lay on the board.
+  endIfBoxedIn();
 }
 
 bool GameMode1::startBooster() {
@@ -711,8 +777,8 @@ void GameMode1::playEndTip() {
   board->setPosition(win.width / 2, win.height / 2);
   board->setScale(kEndTipStartScale);
   addChild(board, kOverlayZ, kEndTipTag);
-  engine::Sprite* sign =
-      engine::Sprite::createWithSpriteFrameName(limit_.isTimed() ? "shijiandao.png" : "yidongjieshu.png");
+  const char* signFrame = noMoveLeft_ ? kNoMoveLeftSign : limit_.isTimed() ? "shijiandao.png" : "yidongjieshu.png";
+  engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName(signFrame);
   sign->setPosition(board->getContentSize().width / 2, board->getContentSize().height / 2);
   board->addChild(sign);
   MusicHandler::playEffectTimeUp();
@@ -725,13 +791,26 @@ void GameMode1::gameOver() {
   removeChildByTag(kEndTipTag);
   addBanLayer(kBanTag);
   if (!progress_ || !progress_->levelCompleted()) {
-    if (progress_) progress_->addLoseLayer();
+    if (!progress_) return;
+    if (noMoveLeft_ || isBoxedIn()) {
+      // More moves or seconds cannot help a boxed-in board: no continue is offered.
+      failWithoutContinue();
+    } else {
+      progress_->addLoseLayer();
+    }
     return;
   }
   // The won level's finale.
   runOffBoard();
   after(kWinFinaleSeconds, [this] { progress_->addLayer(); });
   progress_->storeResult(score_);
+}
+
+void GameMode1::failWithoutContinue() {
+  // As when the player declines the continue offer: the bought boosters are used up.
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  for (int number = Props::kSquare; number <= Props::kCross; ++number) store.setBoolForKey(keys::props(number), false);
+  overEffect();
 }
 
 void GameMode1::runOffBoard() {

@@ -36,11 +36,16 @@ ModeSettings scoreMode(LimitKind limit, int count, const char* comboKey) {
 
 ModeSettings ModeSettings::level() { return ModeSettings{}; }
 
-ModeSettings ModeSettings::timed() { return scoreMode(LimitKind::kSeconds, kTimedSeconds, keys::kMode2Combo); }
+ModeSettings ModeSettings::timed() {
+  ModeSettings settings = scoreMode(LimitKind::kSeconds, kTimedSeconds, keys::kMode2Combo);
+  settings.unloadsEffectSheets = true;
+  return settings;
+}
 
 ModeSettings ModeSettings::moves() {
   ModeSettings settings = scoreMode(LimitKind::kMoves, kMovesLimit, keys::kMode3Combo);
   settings.lastMoveBlocksBoard = false;
+  settings.paysAtSwipe = true;
   settings.settleToOverSeconds = kMovesSettleToOver;
   return settings;
 }

@@ -59,11 +59,17 @@ struct ModeSettings {
   /// After the last move is paid the board takes no touch (the level mode);
   /// otherwise a swipe made then ends the game at once (the moves score mode).
   bool lastMoveBlocksBoard = true;
+  /// A moves limit is paid as soon as the swipe is accepted (the moves score
+  /// mode); otherwise when the slide ends (the level mode).
+  bool paysAtSwipe = false;
   /// Seconds from the still board after the last move to the end.
   float settleToOverSeconds = 0.4f;
   /// A clearing step plays a second sound for the combo: the big-clear sound
   /// above combo 2, the clear sound otherwise.
   bool comboSound = false;
+  /// The last game layer to go also unloads the flying pig's and the end tip's
+  /// frames (the timed mode); otherwise only the pieces' and the effects' sheets.
+  bool unloadsEffectSheets = false;
   EndRule end = EndRule::kJudgeLevel;
   /// The saved key that keeps the best combo of a chain, raised when a move
   /// clears nothing; null when the mode keeps none.

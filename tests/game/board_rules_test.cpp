@@ -8,10 +8,12 @@
 #include "GameMode2.h"
 #include "GameMode3.h"
 #include "ModeSettings.h"
+#include "MoveHint.h"
 #include "PauseLayer.h"
 #include "StoreKeys.h"
 #include "board_fixture.h"
 #include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -26,6 +30,7 @@
 
 namespace {
 
+using testing_support::kBoxedInBySwipe;
 using testing_support::kQuiet;
 using testing_support::kRefillAfterRun;
 using testing_support::kRunOfThree;
@@ -63,6 +68,34 @@ TYPED_TEST(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefor
   }
 }
 
+TYPED_TEST(BoardRulesTest, AnAlphaPieceBoxedInWithMovesOrSecondsLeftEndsTheGameWithNoMoveLeft) {
+  // A score mode's board has no obstacles to box it in; drawn here, it ends the same way.
+  this->start(TestFixture::level(20, {{"score", 100000}}), kBoxedInBySwipe);
+  this->swipe(5, 1, Pig::kDown);
+  this->step(0.2f);
+  EXPECT_EQ(this->cell(5, 0), "Z");
+  EXPECT_TRUE(this->layer_->getMovesLeft() > 0 || this->layer_->getSecondsLeft() > 0);
+  EXPECT_EQ(testing_support::endTipSign(*this->layer_), "nomoveleft.png");
+}
+
+TYPED_TEST(BoardRulesTest, TheLastGameLayerToGoUnloadsTheSheetsItsModeLoads) {
+  // The timed mode also unloads the flying pig's and the end tip's frames.
+  const bool effectsUnloaded = std::is_same_v<TypeParam, GameMode2>;
+  engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+  cache.removeSpriteFrames();  // what earlier tests left loaded
+  this->start(TestFixture::level(20, {{"score", 100}}));
+  for (const char* frame : {"fence.png", "effect.png", "pigfly1.png", "shijiandao.png"}) {
+    EXPECT_TRUE(cache.hasFrame(frame)) << frame << " while the game runs";
+  }
+  this->director().reset();
+  engine::AutoreleasePool::current().drain();
+  EXPECT_FALSE(cache.hasFrame("fence.png")) << "AnimtNode1.plist";
+  EXPECT_FALSE(cache.hasFrame("effect.png")) << "AnimtNode.plist";
+  EXPECT_EQ(cache.hasFrame("pigfly1.png"), !effectsUnloaded) << "ComboFly.plist";
+  EXPECT_EQ(cache.hasFrame("shijiandao.png"), !effectsUnloaded) << "the end tip's frames";
+  EXPECT_EQ(cache.hasFrame("nomoveleft.png"), !effectsUnloaded) << "the end tip's frames";
+}
+
 TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
   this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
   this->swipe(2, 0, Pig::kLeft);
@@ -73,6 +106,107 @@ TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {
   EXPECT_EQ(this->layer_->picture(), kQuiet);
   this->expectMovesUsed(0);
   EXPECT_FALSE(this->layer_->isBusy());
+}
+
+TYPED_TEST(BoardRulesTest, ARefusedSwipeNudgesThePigFourPointsTowardTheSwipeAndBackWithTheSoundOff) {
+  this->store().setBoolForKey(keys::kSound, false);
+  this->start(TestFixture::level(20, {{"score", 100}}), kQuiet);
+  Pig* pig = this->pigAt(2, 3);
+  const engine::Vec2 home = this->layer_->cellCentre(2, 3);
+  this->swipe(2, 3, Pig::kUp);  // no alpha piece above it
+  this->frame(0.075f);
+  EXPECT_EQ(pig->getPosition(), home + engine::Vec2(0, 4)) << "4 points toward the swipe, halfway";
+  this->frame(0.075f);
+  EXPECT_EQ(pig->getPosition(), home) << "back on its cell 0.15 s after the swipe";
+
+  // Swipes refused in quick succession leave the pig on its cell.
+  this->swipe(2, 3, Pig::kUp);
+  this->step(0.05f);
+  this->swipe(2, 3, Pig::kUp);
+  this->step(0.05f);
+  this->swipe(2, 3, Pig::kLeft);
+  this->step(0.3f);
+  EXPECT_EQ(pig->getPosition(), home);
+  EXPECT_EQ(this->layer_->picture(), kQuiet);
+  EXPECT_TRUE(this->soundsPlayed().empty());
+}
+
+/// The cells whose pieces pulse now, column by column from the left, each from the bottom.
+template <typename Layer>
+std::vector<PigContainer::Cell> pulsing(const Layer& layer) {
+  std::vector<PigContainer::Cell> cells;
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      engine::Node* piece = layer.getBoard()->objectAtIndex(x, y);
+      if (piece && piece->getActionByTag(MoveHint::kPulseActionTag)) cells.emplace_back(x, y);
+    }
+  }
+  return cells;
+}
+
+TYPED_TEST(BoardRulesTest, AfterFiveIdleSecondsTheClearingSwipeAndTheAlphaPiecePulseUntilTheNextTouch) {
+  this->start(TestFixture::level(20, {{"score", 100000}}), kRunOfThree);
+  // The one swipe that clears: the red pig at (0, 4) down into the alpha piece at (0, 3).
+  const std::vector<PigContainer::Cell> hinted{{0, 3}, {0, 4}};
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  ASSERT_EQ(pulsing(*this->layer_), hinted);
+  float largest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    this->frame();
+    largest = std::max(largest, this->at(0, 4)->getScale());
+  }
+  EXPECT_GT(largest, 1.02f) << "it grows";
+  EXPECT_LT(largest, 1.1f) << "by a few percent";
+
+  // A touch anywhere ends it; the wait starts again.
+  this->touch(engine::TouchPhase::Began, 160, 470);
+  this->touch(engine::TouchPhase::Ended, 160, 470);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  EXPECT_EQ(this->at(0, 4)->getScale(), 1.0f);
+  EXPECT_EQ(this->at(0, 3)->getScale(), 1.0f);
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  EXPECT_EQ(pulsing(*this->layer_), hinted);
+
+  // None while paused (the back key is no touch).
+  this->director().dispatchBackKey();
+  ASSERT_TRUE(this->director().isPaused());
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  EXPECT_EQ(this->at(0, 4)->getScale(), 1.0f);
+  this->step(6.0f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->director().dispatchBackKey();
+  ASSERT_FALSE(this->director().isPaused());
+  this->step(4.9f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+  this->step(0.2f);
+  EXPECT_EQ(pulsing(*this->layer_), hinted);
+
+  // None while the move it shows runs: the swipe is a touch, and the board is busy.
+  this->swipe(0, 4, Pig::kDown);
+  this->step(0.5f);
+  EXPECT_TRUE(pulsing(*this->layer_).empty());
+}
+
+TYPED_TEST(BoardRulesTest, TheHintOfAStartingBoardIsTheSameForTheSameSeed) {
+  int hints = 0;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::vector<PigContainer::Cell> first;
+    for (int game = 0; game < 2; ++game) {
+      engine::Random::shared().seed(seed);
+      this->start(TestFixture::level(20, {{"score", 100000}}));
+      this->step(5.1f);
+      if (game == 0) first = pulsing(*this->layer_);
+      EXPECT_EQ(pulsing(*this->layer_), first);
+      this->director().reset();
+    }
+    hints += !first.empty();
+  }
+  EXPECT_GT(hints, 0) << "some starting board has a swipe that clears";
 }
 
 TYPED_TEST(BoardRulesTest, ASwipeSlidesTheChainToTheAlphaPieceAndTheAlphaPieceTakesItsCell) {

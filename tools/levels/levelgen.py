@@ -170,6 +170,12 @@ def run_lab(lab, levels, seeds, players, levels_dir=None, jobs=6, first_index=0)
         for key in ("level", "seed", "won", "judged", "others_met", "score", "stars", "limit", "swipes", "taps"):
             row[key] = int(row[key])
         row["seconds"] = float(row["seconds"])
+    # A game that never ended is a fault of the game, not a loss: no rate or threshold may rest on it.
+    never_ended = [row for row in rows if not row["judged"]]
+    if never_ended:
+        for row in never_ended:
+            log(f"level {row['level']} seed {row['seed']} ({row['player']}): the game never ended")
+        sys.exit(f"levelgen: {len(never_ended)} games never ended, a fault of the game; mend it and run again")
     return rows
 
 
@@ -455,7 +461,9 @@ through the real game layer and touch path with two players:
   needs (colours, stones, white pigs, count pigs, amount, boosters), avoids going
   round in circles and fires every booster; it acts after 1.0 s.
 
-Each level was played with {seeds} seeds per player ({games} games). The limit
+Each level was played with {seeds} seeds per player ({games} games), and every
+game ended, won or lost: a game that never ends is a fault of the game, which
+the lab names and which stops this generator. The limit
 of a level is the smallest that lets the expert meet the other targets a little
 more often than the aim; the one-star score is what a win then needs to hit the
 aim, the second star the expert's median score, the third its top tenth.
