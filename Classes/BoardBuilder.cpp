@@ -26,6 +26,8 @@ constexpr float kCounterScale = 0.5f;
 constexpr int kBoardZ = 0;
 // Bounded random placement: this many draws, then a pick among what is left.
 constexpr int kPlacementDraws = 64;
+// Boards drawn for a level before the last one is kept even if its alpha piece is boxed in.
+constexpr int kBoardDraws = 32;
 
 int randomBelow(int range) { return static_cast<int>(engine::Random::shared().below(static_cast<uint32_t>(range))); }
 
@@ -37,11 +39,25 @@ BoardBuilder::BoardBuilder(PigContainer& board, engine::Node& layer, engine::Nod
 BoardBuilder::Specials BoardBuilder::buildLevel(const engine::Value& level, const std::string& fileName) {
   const engine::Value& alpha = level.at("alpha");
   addAlphaPiece(alpha.at("x").asInt(), alpha.at("y").asInt());
-  placeObstacles(level, fileName);
-  Specials specials = placeSpecialPigs(level, fileName);
-  fillBoard();
-  breakInitialRuns();
-  return specials;
+  // Random obstacles and special pigs can box the alpha piece in, and then no
+  // swipe could ever be made: such a board is drawn again.
+  for (int draw = 1;; ++draw) {
+    drawProblems_.clear();
+    placeObstacles(level, fileName);
+    Specials specials = placeSpecialPigs(level, fileName);
+    fillBoard();
+    breakInitialRuns();
+    bool boxedIn = !hasAcceptedSwipe();
+    if (!boxedIn || draw == kBoardDraws) {
+      // Only the board that is played reports what it could not place.
+      for (const std::string& problem : drawProblems_) engine::logProblem(problem);
+      // The file's own cells box it in: the game sees that no move is left and ends the level.
+      if (boxedIn)
+        engine::logProblem(fileName + ": every board drawn boxes the alpha piece in; the last one is played");
+      return specials;
+    }
+    removeAllButAlpha();
+  }
 }
 
 void BoardBuilder::buildPlain() {
@@ -79,6 +95,21 @@ Pig* BoardBuilder::addPig(int colour, int x, int y) {
 
 bool BoardBuilder::isFree(int x, int y) const { return board_.objectAtIndex(x, y) == nullptr; }
 
+bool BoardBuilder::hasAcceptedSwipe() const {
+  return !PigContainer::acceptedSwipes([this](int x, int y) { return board_.tagAt(x, y); }).empty();
+}
+
+void BoardBuilder::removeAllButAlpha() {
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      engine::Node* piece = board_.objectAtIndex(x, y);
+      if (!piece || piece->getTag() == PigContainer::kAlphaTag) continue;
+      board_.removePigAtIndex(x, y);
+      piece->removeFromParentAndCleanup(true);
+    }
+  }
+}
+
 void BoardBuilder::placeObstacles(const engine::Value& level, const std::string& fileName) {
   struct List {
     const char* key;
@@ -94,11 +125,11 @@ void BoardBuilder::placeObstacles(const engine::Value& level, const std::string&
       std::string where = fileName + ": \"" + list.key + "\" element " + std::to_string(i);
       if (x == -1) {
         if (!pickCell(0, kPlacementRows, free, x, y)) {
-          engine::logProblem(where + " is not placed: no free cell is left in rows 0 to 6");
+          drawProblems_.push_back(where + " is not placed: no free cell is left in rows 0 to 6");
           continue;
         }
       } else if (!PigContainer::isOnBoard(x, y) || !isFree(x, y)) {
-        engine::logProblem(where + " is not placed: its cell is off the board or already taken");
+        drawProblems_.push_back(where + " is not placed: its cell is off the board or already taken");
         continue;
       }
       Element* piece = nullptr;
@@ -131,7 +162,7 @@ BoardBuilder::Specials BoardBuilder::placeSpecialPigs(const engine::Value& level
     if (pickCell(kWhitePigRow, 1, free, x, y)) {
       specials.whitePig = addPig(Pig::kWhite, x, y);
     } else {
-      engine::logProblem(fileName + ": the white pig is not placed: row 6 has no free cell");
+      drawProblems_.push_back(fileName + ": the white pig is not placed: row 6 has no free cell");
     }
   }
 
@@ -140,7 +171,7 @@ BoardBuilder::Specials BoardBuilder::placeSpecialPigs(const engine::Value& level
   specials.countPigsToAdd = countPigs;
   for (int n = 0; n < std::min(countPigs, kCountPigsAtStart); ++n) {
     if (!pickCell(0, kPlacementRows, free, x, y)) {
-      engine::logProblem(fileName + ": a count pig is not placed: no free cell is left in rows 0 to 6");
+      drawProblems_.push_back(fileName + ": a count pig is not placed: no free cell is left in rows 0 to 6");
       break;
     }
     Pig* pig = addPig(Pig::randomColour(), x, y);
@@ -160,8 +191,8 @@ BoardBuilder::Specials BoardBuilder::placeSpecialPigs(const engine::Value& level
     size_t entries = level.at(bound.key).asValueVector().size();
     for (size_t n = 0; n < entries; ++n) {
       if (!pickCell(0, kPlacementRows, free, x, y)) {
-        engine::logProblem(fileName + ": \"" + bound.key + "\" element " + std::to_string(n) +
-                           " is not placed: no free cell is left in rows 0 to 6");
+        drawProblems_.push_back(fileName + ": \"" + bound.key + "\" element " + std::to_string(n) +
+                                " is not placed: no free cell is left in rows 0 to 6");
         break;
       }
       Pig* pig = addPig(Pig::randomColour(), x, y);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -16,8 +17,8 @@ class PigTouchDelegate;
 
 /// Builds a game's starting board: the alpha piece with its counter, the
 /// level file's obstacles and special pigs, colour pigs in every other cell,
-/// and then no run of three left. Pieces go into the batch node and the grid;
-/// the alpha piece is a child of the game layer itself.
+/// and then no run of three left and some swipe to make. Pieces go into the
+/// batch node and the grid; the alpha piece is a child of the game layer itself.
 class BoardBuilder {
  public:
   /// The alpha piece's counter label.
@@ -37,7 +38,9 @@ class BoardBuilder {
   /// Pieces take `delegate` as their receiver of swipes.
   BoardBuilder(PigContainer& board, engine::Node& layer, engine::Node& batch, PigTouchDelegate* delegate);
 
-  /// The board of a level file (`fileName` names it in log lines).
+  /// The board of a level file (`fileName` names it in log lines). Its random
+  /// placements are drawn again while they box the alpha piece in (a bounded
+  /// number of times: the same seed gives the same board).
   Specials buildLevel(const engine::Value& level, const std::string& fileName);
   /// A board of colour pigs only, with the alpha piece in the lower right corner.
   void buildPlain();
@@ -61,9 +64,15 @@ class BoardBuilder {
   /// Recolours pigs until no run of three colour pigs is left.
   void breakInitialRuns();
   bool isFree(int x, int y) const;
+  /// Some piece can slide toward the alpha piece.
+  bool hasAcceptedSwipe() const;
+  /// Takes every piece but the alpha piece off the board, for a fresh draw.
+  void removeAllButAlpha();
 
   PigContainer& board_;
   engine::Node& layer_;
   engine::Node& batch_;
   PigTouchDelegate* delegate_;
+  /// What the board being drawn could not place, logged once that board is kept.
+  std::vector<std::string> drawProblems_;
 };

@@ -190,6 +190,8 @@ void GameMode1::onEnter() {
     overEffect();
   }
   addProps();
+  // A board that starts boxed in (a level file whose own cells do it) ends at once.
+  endIfBoxedIn();
 }
 
 void GameMode1::keyBackClicked() {
@@ -202,7 +204,7 @@ void GameMode1::keyBackClicked() {
 }
 
 void GameMode1::gamePause() {
-  if (getChildByTag(kPauseTag) || limit_.isUsedUp()) return;
+  if (getChildByTag(kPauseTag) || limit_.isUsedUp() || endTipShown_) return;
   engine::Director::shared().pause();
   if (engine::Layer* pause = ScreenFlow::makeOverlay(Overlay::kPause)) addChild(pause, kModalZ, kPauseTag);
 }
@@ -244,6 +246,7 @@ void GameMode1::startMove() {
   if (settings_.continues) applyBoughtContinue();
   ++moveCounter_;
   if (settings_.whitePigs && moveCounter_ % kWhiteDropEvery == 0) whiteDrop_ = true;
+  if (settings_.paysAtSwipe) payMove();
 }
 
 void GameMode1::applyBoughtContinue() {
@@ -299,12 +302,14 @@ void GameMode1::slidePigs(Pig* pig, int direction) {
 void GameMode1::toClear() {
   movingChain_->removeAllObjects();
   MusicHandler::playEffectMove();
-  moveEnded();
+  if (!settings_.paysAtSwipe) payMove();
   clearRuns();
   countPigStep();
+  // A count pig that turned to stone beside the alpha piece may have boxed it in.
+  endIfBoxedIn();
 }
 
-void GameMode1::moveEnded() {
+void GameMode1::payMove() {
   if (!limit_.payMove()) return;
   updateMoveCount(limit_.movesLeft());
   if (ScoreHud* tip = hud()) tip->showLimit(limit_.movesLeft());
@@ -332,7 +337,7 @@ void GameMode1::clearedNothing(bool whitePigWasCollected) {
   // A collected white pig still has its refill to come: the lock opens when
   // that settles, and the last move ends the game then.
   if (whitePigWasCollected) return;
-  busy_ = false;
+  openLock();
   if (limit_.lastMoveUsed()) toOver();
 }
 
@@ -474,8 +479,8 @@ void GameMode1::boardSettled() {
   settled_ = true;
   if (!settings_.lockOpensAfterRunAways || effects_->runAways() == 0) {
     // No run-away animation is left to open the lock.
-    busy_ = false;
     settled_ = false;
+    openLock();
   }
   // A move made as the lock opens may start clearing before this runs; its
   // own settle ends the animation then, so that a timed level waits for it.
@@ -487,10 +492,38 @@ void GameMode1::boardSettled() {
   after(settings_.settleToOverSeconds, [this] { toOver(); });
 }
 
+void GameMode1::openLock() {
+  busy_ = false;
+  endIfBoxedIn();
+}
+
+void GameMode1::endIfBoxedIn() {
+  // Moves or seconds are left, but no swipe can use them and no booster is left to tap.
+  if (!busy_ && !limit_.isUsedUp() && !endTipShown_ && isBoxedIn()) noMoveLeft();
+}
+
+bool GameMode1::isBoxedIn() const {
+  for (int x = 0; x < PigContainer::kColumns; ++x) {
+    for (int y = 0; y < PigContainer::kRows; ++y) {
+      if (dynamic_cast<Props*>(board_->objectAtIndex(x, y))) return false;
+    }
+  }
+  return PigContainer::acceptedSwipes([this](int x, int y) { return board_->tagAt(x, y); }).empty();
+}
+
+void GameMode1::noMoveLeft() {
+  if (noMoveLeft_) return;
+  noMoveLeft_ = true;
+  // The game is judged now: the clock has nothing left to count.
+  unschedule(&GameMode1::timeCounting);
+  unschedule(&GameMode1::checkOver);
+  toOver();
+}
+
 void GameMode1::runEffectEnded() {
   if (settled_) {
-    busy_ = false;
     settled_ = false;
+    openLock();
   }
   after(kRunAwayToWhiteCheck, [this] { clearWhitePig(); });
 }
@@ -652,6 +685,8 @@ void GameMode1::propsEffect(int tag, engine::Node* piece) {
   boosterClear_ = false;
   if (board_->objectAtIndex(bx, by) == piece) board_->removePigAtIndex(bx, by);
   piece->removeFromParentAndCleanup(true);
+  // A booster that cleared nothing opened the lock while it still lay on the board.
+  endIfBoxedIn();
 }
 
 bool GameMode1::startBooster() {
@@ -709,8 +744,8 @@ void GameMode1::playEndTip() {
   board->setPosition(win.width / 2, win.height / 2);
   board->setScale(kEndTipStartScale);
   addChild(board, kOverlayZ, kEndTipTag);
-  engine::Sprite* sign =
-      engine::Sprite::createWithSpriteFrameName(limit_.isTimed() ? "shijiandao.png" : "yidongjieshu.png");
+  const char* signFrame = noMoveLeft_ ? kNoMoveLeftSign : limit_.isTimed() ? "shijiandao.png" : "yidongjieshu.png";
+  engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName(signFrame);
   sign->setPosition(board->getContentSize().width / 2, board->getContentSize().height / 2);
   board->addChild(sign);
   MusicHandler::playEffectTimeUp();
@@ -723,13 +758,26 @@ void GameMode1::gameOver() {
   removeChildByTag(kEndTipTag);
   addBanLayer(kBanTag);
   if (!progress_ || !progress_->levelCompleted()) {
-    if (progress_) progress_->addLoseLayer();
+    if (!progress_) return;
+    if (noMoveLeft_ || isBoxedIn()) {
+      // More moves or seconds cannot help a boxed-in board: no continue is offered.
+      failWithoutContinue();
+    } else {
+      progress_->addLoseLayer();
+    }
     return;
   }
   // The won level's finale.
   runOffBoard();
   after(kWinFinaleSeconds, [this] { progress_->addLayer(); });
   progress_->storeResult(score_);
+}
+
+void GameMode1::failWithoutContinue() {
+  // As when the player declines the continue offer: the bought boosters are used up.
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  for (int number = Props::kSquare; number <= Props::kCross; ++number) store.setBoolForKey(keys::props(number), false);
+  overEffect();
 }
 
 void GameMode1::runOffBoard() {

@@ -53,6 +53,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   static constexpr int kEndTipTag = 9999;
   /// The alpha piece's counter label.
   static constexpr int kCounterTag = 700;
+  /// The end board's sign when the game ends because the alpha piece is boxed in.
+  static constexpr const char* kNoMoveLeftSign = "nomoveleft.png";
 
   /// A scene holding a new level of "current_level"; null when that level cannot be played.
   static engine::Scene* scene();
@@ -163,6 +165,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   bool animating_ = false;
   bool settled_ = false;
   bool endTipShown_ = false;
+  /// The game ended because the alpha piece was boxed in.
+  bool noMoveLeft_ = false;
   /// Clears begun so far (white pigs collected included).
   int clearsBegun_ = 0;
 
@@ -182,8 +186,8 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   void applyBoughtContinue();
   void startClock();
   void runClock();
-  /// The slide has ended: a moves limit pays for the move.
-  void moveEnded();
+  /// A moves limit pays for the move: when the swipe is accepted or when its slide ends, as the mode says.
+  void payMove();
   /// Finds the runs on the board and clears them, or ends the chain when there are none.
   void clearRuns();
   /// A move or booster cleared nothing: the combo ends, the lock opens, the last move ends the game.
@@ -191,6 +195,17 @@ class GameMode1 : public engine::Layer, public PigTouchDelegate {
   /// The last refill found no run: release the lock or wait, end the game.
   void boardSettled();
   void runEffectEnded();
+  /// The input lock opens; a board with no move left ends the game.
+  void openLock();
+  /// Ends the game when the board is still, moves or seconds are left and none can be used.
+  void endIfBoxedIn();
+  /// No piece can slide toward the alpha piece and no booster piece is left to tap.
+  bool isBoxedIn() const;
+  /// The board is boxed in while moves or seconds are left: the game ends now,
+  /// the mode's way ("No move left" on the level's end tip).
+  void noMoveLeft();
+  /// A lost level that a continue cannot help: the failed screen follows the wash, with no offer.
+  void failWithoutContinue();
   /// Takes every piece of the slide toward the alpha piece: grid and screen.
   void slidePigs(Pig* pig, int direction);
   /// True while some white pig stands in row 0.

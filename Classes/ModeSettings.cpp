@@ -41,6 +41,7 @@ ModeSettings ModeSettings::timed() { return scoreMode(LimitKind::kSeconds, kTime
 ModeSettings ModeSettings::moves() {
   ModeSettings settings = scoreMode(LimitKind::kMoves, kMovesLimit, keys::kMode3Combo);
   settings.lastMoveBlocksBoard = false;
+  settings.paysAtSwipe = true;
   settings.settleToOverSeconds = kMovesSettleToOver;
   return settings;
 }

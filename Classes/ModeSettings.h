@@ -59,6 +59,9 @@ struct ModeSettings {
   /// After the last move is paid the board takes no touch (the level mode);
   /// otherwise a swipe made then ends the game at once (the moves score mode).
   bool lastMoveBlocksBoard = true;
+  /// A moves limit is paid as soon as the swipe is accepted (the moves score
+  /// mode); otherwise when the slide ends (the level mode).
+  bool paysAtSwipe = false;
   /// Seconds from the still board after the last move to the end.
   float settleToOverSeconds = 0.4f;
   /// A clearing step plays a second sound for the combo: the big-clear sound

@@ -112,6 +112,58 @@ class PigContainer {
     return chain;
   }
 
+  /// A swipe of the piece in (x, y) in `direction`.
+  struct Swipe {
+    int x = 0;
+    int y = 0;
+    Direction direction = Direction::kRight;
+  };
+
+  /// Pieces a finger can swipe: pigs and booster pieces (not the alpha piece, an obstacle or a hole).
+  static bool isSwipeable(int tag) { return tag != kNoPiece && tag != kAlphaTag && !isObstacle(tag); }
+
+  /// Every swipe the board accepts now: the swipeable pieces in the alpha
+  /// piece's row and column with no obstacle or hole between. Found in a fixed
+  /// order (cells column by column from the left, each row from the bottom).
+  /// Empty when the alpha piece is boxed in by obstacles and the edge.
+  template <typename TagAt>
+  static std::vector<Swipe> acceptedSwipes(const TagAt& tagAt) {
+    std::vector<Swipe> swipes;
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) {
+        if (!isSwipeable(tagAt(x, y))) continue;
+        for (Direction direction : {Direction::kRight, Direction::kLeft, Direction::kUp, Direction::kDown}) {
+          if (canSlide(tagAt, direction, x, y)) swipes.push_back({x, y, direction});
+        }
+      }
+    }
+    return swipes;
+  }
+
+  /// Would `swipe` (one the board accepts) leave a run of three on the board once it has slid?
+  template <typename TagAt>
+  static bool swipeMakesRun(const TagAt& tagAt, const Swipe& swipe) {
+    if (!canSlide(tagAt, swipe.direction, swipe.x, swipe.y)) return false;
+    int after[kColumns][kRows];
+    for (int x = 0; x < kColumns; ++x) {
+      for (int y = 0; y < kRows; ++y) after[x][y] = tagAt(x, y);
+    }
+    CellStep step = stepOf(swipe.direction);
+    std::vector<Cell> chain = slideChain(tagAt, swipe.direction, swipe.x, swipe.y);
+    // The last piece of the chain moves into the alpha piece's cell first, so nothing is overwritten early.
+    for (auto cell = chain.rbegin(); cell != chain.rend(); ++cell) {
+      after[cell->first + step.dx][cell->second + step.dy] = tagAt(cell->first, cell->second);
+    }
+    after[swipe.x][swipe.y] = kAlphaTag;
+    bool run = false;
+    auto triple = [&](Cell a, Cell b, Cell c) {
+      run = run || isRun(after[a.first][a.second], after[b.first][b.second], after[c.first][c.second]);
+    };
+    forEachRowTriple(triple);
+    forEachColumnTriple(triple);
+    return run;
+  }
+
   PigContainer();
   ~PigContainer();
   PigContainer(const PigContainer&) = delete;

@@ -46,7 +46,7 @@ void ScoreModeGame::gameOver() {
   board->setPosition(win.width / 2, win.height / 2);
   board->setScale(kEndBoardStartScale);
   addChild(board, kEndBoardZ, kEndTipTag);
-  engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName(keys_.endSign);
+  engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName(noMoveLeft_ ? kNoMoveLeftSign : keys_.endSign);
   sign->setPosition(board->getContentSize().width / 2, board->getContentSize().height / 2);
   board->addChild(sign);
   MusicHandler::playEffectTimeUp();

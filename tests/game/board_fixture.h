@@ -284,6 +284,19 @@ inline const Picture kRunOfThree = withRows({{4, "R P G P G P"}, {3, "A R R B Y 
 /// What the refill after that run brings, so that no cascade follows.
 inline const std::deque<int> kRefillAfterRun = {4, 5, 4};
 
+/// The count pig above the alpha piece turns to stone when it is swiped down
+/// into the alpha piece's cell: the alpha piece, now at (5, 1), is then boxed
+/// in by the stone below and the fences to its left and above.
+inline const Picture kBoxedInBySwipe = withRows({{2, "Y B Y B Y F"}, {1, "G P G P F R1"}, {0, "Y B Y B Y A"}});
+
+/// The sign on the end board of a game layer, or "" while none is shown.
+inline std::string endTipSign(const GameMode1& layer) {
+  engine::Node* board = layer.getChildByTag(GameMode1::kEndTipTag);
+  if (!board || board->getChildren().empty()) return "";
+  auto* sign = dynamic_cast<engine::Sprite*>(board->getChildren().front());
+  return sign ? sign->getDisplayName() : "";
+}
+
 /// A board test over the game layer of `Mode`: writes a level file, builds
 /// the layer, runs it as the scene, and reads the board back as a picture.
 template <typename Mode>

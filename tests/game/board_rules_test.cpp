@@ -25,6 +25,7 @@
 
 namespace {
 
+using testing_support::kBoxedInBySwipe;
 using testing_support::kQuiet;
 using testing_support::kRefillAfterRun;
 using testing_support::kRunOfThree;
@@ -60,6 +61,16 @@ TYPED_TEST(BoardRulesTest, AMoveNeedsTheAlphaPieceAheadWithNoHoleOrObstacleBefor
     SCOPED_TRACE(c.why);
     EXPECT_EQ(this->layer_->isMovable(c.direction, c.x, c.y), c.movable);
   }
+}
+
+TYPED_TEST(BoardRulesTest, AnAlphaPieceBoxedInWithMovesOrSecondsLeftEndsTheGameWithNoMoveLeft) {
+  // A score mode's board has no obstacles to box it in; drawn here, it ends the same way.
+  this->start(TestFixture::level(20, {{"score", 100000}}), kBoxedInBySwipe);
+  this->swipe(5, 1, Pig::kDown);
+  this->step(0.2f);
+  EXPECT_EQ(this->cell(5, 0), "Z");
+  EXPECT_TRUE(this->layer_->getMovesLeft() > 0 || this->layer_->getSecondsLeft() > 0);
+  EXPECT_EQ(testing_support::endTipSign(*this->layer_), "nomoveleft.png");
 }
 
 TYPED_TEST(BoardRulesTest, ARefusedSwipePlaysTheTouchSoundAndChangesNothing) {

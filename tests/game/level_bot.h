@@ -31,6 +31,7 @@
 #include "Pig.h"
 #include "PigContainer.h"
 #include "Props.h"
+#include "RetryLayer.h"
 #include "StoreKeys.h"
 #include "bot_hands.h"
 #include "engine/base/Random.h"
@@ -54,10 +55,19 @@
 
 namespace testing_support {
 
+/// The level failed screen lies over the level layer: a declined continue, or
+/// a level that no continue could help.
+inline bool showsFailedScreen(const engine::Node& layer) {
+  for (engine::Node* child : layer.getChildren()) {
+    if (dynamic_cast<RetryLayer*>(child)) return true;
+  }
+  return false;
+}
+
 /// How a level played by the bot ended.
 struct LevelOutcome {
   bool won = false;   // the won screen replaced the level
-  bool lost = false;  // the continue offer was pushed over it
+  bool lost = false;  // the continue offer was pushed over it, or the failed screen added
   int score = 0;
   int stars = 0;          // as stored for the level after the game
   int movesUsed = 0;      // swipes the game took
@@ -111,7 +121,7 @@ class LevelBot : BotHands {
     double limit = kLimitSlackSeconds +
                    (layer->isTimed() ? layer->getSecondsLeft() : layer->getMovesLeft() * kSecondsPerMoveLimit);
     double readyFor = 0;
-    while (director.getRunningScene() == scene.get() && outcome.seconds < limit) {
+    while (director.getRunningScene() == scene.get() && !showsFailedScreen(*layer) && outcome.seconds < limit) {
       bool ready = !layer->isBusy() && hasTimeOrMovesLeft(*layer) && isStill(*layer);
       readyFor = ready ? readyFor + kFrame : 0;
       if (ready && readyFor >= reactionSeconds_) {
@@ -125,7 +135,7 @@ class LevelBot : BotHands {
     engine::Scene* now = director.getRunningScene();
     engine::Node* shown = now && now != scene.get() ? now->mainLayer() : nullptr;
     outcome.won = dynamic_cast<GameWinLayer*>(shown) != nullptr;
-    outcome.lost = dynamic_cast<GameLoseLayer*>(shown) != nullptr;
+    outcome.lost = dynamic_cast<GameLoseLayer*>(shown) != nullptr || showsFailedScreen(*layer);
     outcome.score = layer->getScore();
     outcome.unmet = unmetTargets(layer->getTarget());
     outcome.stars = store.getIntegerForKey(keys::starNum(level));

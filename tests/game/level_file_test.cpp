@@ -30,12 +30,9 @@ ValueMap sound() {
                   {"target", ValueMap{{"score", 1000000}}}};
 }
 
-Value cells(int count, int x, int y) {
-  ValueMap cell;
-  cell["x"] = Value(x);
-  cell["y"] = Value(y);
-  return ValueVector(static_cast<size_t>(count), Value(std::move(cell)));
-}
+Value cell(int x, int y) { return ValueMap{{"x", x}, {"y", y}}; }
+
+Value cells(int count, int x, int y) { return ValueVector(static_cast<size_t>(count), cell(x, y)); }
 
 struct Case {
   const char* name;
@@ -95,6 +92,17 @@ const Case kCases[] = {
     {"time as text, negative moves",
      [](ValueMap& f) {
        f["mode"] = ValueMap{{"time", "2"}, {"move", -1}};
+     },
+     nullptr},
+    {"fences box the alpha piece in",
+     [](ValueMap& f) {
+       f["fence"] = ValueVector{cell(4, 0), cell(5, 1)};
+     },
+     nullptr},
+    {"timed, fences box the alpha piece in before the clock starts",
+     [](ValueMap& f) {
+       f["mode"] = ValueMap{{"time", 30}};
+       f["fence"] = ValueVector{cell(4, 0), cell(5, 1)};
      },
      nullptr},
     {"fence is text", [](ValueMap& f) { f["fence"] = "fence"; }, nullptr},

@@ -10,6 +10,7 @@
 #include "board_fixture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "level_bot.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using testing_support::kBoxedInBySwipe;
 using testing_support::kQuiet;
 using testing_support::kRefillAfterRun;
 using testing_support::kRunOfThree;
@@ -334,10 +336,57 @@ TEST_F(LevelModeTest, ADeclinedContinueWashesTheBoardAwayAndOffersARetry) {
   std::vector<std::string> sounds = soundsPlayed();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "pig_wash.m4a"), sounds.end());
   step(5.1f);
-  bool retry = false;
-  for (engine::Node* child : layer_->getChildren()) retry = retry || dynamic_cast<RetryLayer*>(child);
-  EXPECT_TRUE(retry);
+  EXPECT_TRUE(testing_support::showsFailedScreen(*layer_));
   EXPECT_NEAR(at(0, 7)->getPositionY(), layer_->cellCentre(0, 7).y - 500, 0.5f);
+}
+
+TEST_F(LevelModeTest, ABoardBoxedInDuringPlayEndsTheLevelWithNoMoveLeftAndNoContinueOffer) {
+  store().setBoolForKey("props2", true);
+  start(level(10, {{"score", 100000}}), kBoxedInBySwipe);
+  swipe(5, 1, Pig::kDown);
+  step(0.2f);
+  EXPECT_EQ(cell(5, 0), "Z");
+  EXPECT_EQ(counter(), "9");
+  EXPECT_EQ(testing_support::endTipSign(*layer_), "nomoveleft.png")
+      << "the board says why the level ends with moves left";
+  director().dispatchBackKey();
+  EXPECT_FALSE(director().isPaused()) << "no pause while the level ends";
+
+  step(1.1f);  // the tip grows and holds; the level is lost
+  EXPECT_EQ(director().sceneStackDepth(), 1u) << "no continue offer: more moves cannot help";
+  EXPECT_EQ(childrenTagged(GameMode1::kDeclineBanTag), 1) << "the wash of a declined continue";
+  EXPECT_FALSE(store().getBoolForKey("props2")) << "the bought boosters are used up";
+  EXPECT_EQ(store().getIntegerForKey("GOON"), 0);
+  step(5.1f);
+  EXPECT_TRUE(testing_support::showsFailedScreen(*layer_));
+}
+
+TEST_F(LevelModeTest, ABoxedInBoardWaitsForItsBoosterAndIsJudgedOnceItIsUsed) {
+  // Fences box the alpha piece in; the cross in the top row can still be fired.
+  start(level(10, {{"score", 100}}), withRows({{7, "X B Y B Y B"}, {1, "G P G P G F"}, {0, "Y B Y B F A"}}));
+  step(2.0f);
+  EXPECT_EQ(testing_support::endTipSign(*layer_), "") << "a booster is left to tap";
+  engine::Vec2 booster = layer_->cellCentre(0, 7);
+  tap(booster.x, booster.y);
+  EXPECT_GT(layer_->getScore(), 0);
+  settle();
+  EXPECT_EQ(testing_support::endTipSign(*layer_), "nomoveleft.png");
+  step(1.1f);  // judged like any level's end: the score target is met, so the level is won
+  EXPECT_EQ(store().getIntegerForKey("current_score"), layer_->getScore());
+  step(1.7f);
+  ASSERT_NE(director().getRunningScene(), nullptr);
+  EXPECT_NE(dynamic_cast<GameWinLayer*>(director().getRunningScene()->mainLayer()), nullptr);
+}
+
+TEST_F(LevelModeTest, ALastMoveThatBoxesTheBoardInOffersNoContinue) {
+  start(level(1, {{"score", 100000}}), kBoxedInBySwipe);
+  swipe(5, 1, Pig::kDown);
+  step(0.2f);
+  EXPECT_EQ(testing_support::endTipSign(*layer_), "yidongjieshu.png") << "the moves ran out";
+  step(1.1f);
+  EXPECT_EQ(director().sceneStackDepth(), 1u) << "five more moves could not be used";
+  step(5.1f);
+  EXPECT_TRUE(testing_support::showsFailedScreen(*layer_));
 }
 
 TEST_F(LevelModeTest, ATimedLevelCountsFromItsFirstMoveAndFinishesItsCascadeFirst) {

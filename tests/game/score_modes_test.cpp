@@ -156,8 +156,10 @@ TEST_F(MovesTest, TheCounterStartsAt100AndOnlyAcceptedMovesUseIt) {
   EXPECT_EQ(counter(), "100");
   EXPECT_EQ(hudLimit(), "100");
   nudge();
+  EXPECT_EQ(counter(), "99") << "paid in the frame of the accepted swipe, before the slide ends";
+  EXPECT_EQ(hudLimit(), "99");
   step(0.2f);
-  EXPECT_EQ(counter(), "99");
+  EXPECT_EQ(counter(), "99") << "paid once";
   EXPECT_EQ(hudLimit(), "99");
 }
 

@@ -81,6 +81,7 @@ pic("targetcombo.png", "combo", 64, 64)
 pic("tip_board.png", "tip_board", 520, 260)
 lang_pic("shijiandao.png", "title", 400, 100, "Time's up!", "时间到！", style="red", icon="clock")
 lang_pic("yidongjieshu.png", "title", 400, 100, "Out of moves!", "步数用完！", style="blue", icon="moves")
+lang_pic("nomoveleft.png", "title", 400, 100, "No move left", "无路可走", style="red", icon="lock")
 pic("pause1.png", "button", 80, 80, colour="orange", icon="pause", shape="circle")
 pic("pause2.png", "button", 80, 80, colour="orange", icon="pause", shape="circle", pressed=True)
 pic("lang.png", "wave", 640, 1200)
@@ -314,7 +315,7 @@ sheet("AnimtNode1.plist", PIECES)
 sheet("AnimtNode.plist", ["effect.png"] + [f"pig_run_{c}_{k}.png" for c in range(1, 7) for k in range(1, 5)]
       + ["targetcombo.png"])
 sheet("ComboFly.plist", [f"pigfly{k}.png" for k in range(1, 5)])
-lang_sheets("EndTipNode", ["shijiandao.png", "yidongjieshu.png", "tip_board.png"])
+lang_sheets("EndTipNode", ["shijiandao.png", "yidongjieshu.png", "nomoveleft.png", "tip_board.png"])
 sheet("GameTip.plist", [f"tipxing{n}.png" for n in range(1, 4)] + ["time.png", "move.png", "score_tip1.png"]
       + [f"target{w}pig.png" for w in ("red", "yellow", "blue", "green", "pink", "withe")]
       + [f"targetitem{n}.png" for n in range(1, 4)]

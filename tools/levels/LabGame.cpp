@@ -7,6 +7,7 @@
 #include "Pig.h"
 #include "PigContainer.h"
 #include "Props.h"
+#include "RetryLayer.h"
 #include "engine/base/Random.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Director.h"
@@ -65,7 +66,15 @@ void LabGame::step() {
   ++frames_;
 }
 
-bool LabGame::judged() const { return scene_ && engine::Director::shared().getRunningScene() != scene_.get(); }
+bool LabGame::judged() const {
+  if (!scene_) return false;
+  if (engine::Director::shared().getRunningScene() != scene_.get()) return true;
+  // A level that no continue could help shows the failed screen over itself.
+  for (engine::Node* child : layer_->getChildren()) {
+    if (dynamic_cast<RetryLayer*>(child)) return true;
+  }
+  return false;
+}
 
 bool LabGame::won() const {
   engine::Scene* now = engine::Director::shared().getRunningScene();

@@ -79,7 +79,7 @@ class LabGame {
   /// Frames run since `start`.
   long frames() const { return frames_; }
 
-  /// The level has been judged: the won screen or the continue offer is up.
+  /// The level has been judged: the won screen, the continue offer or the failed screen is up.
   bool judged() const;
   bool won() const;
   /// The lock is open, moves or seconds are left and every piece rests in its cell.

@@ -6,7 +6,9 @@
 //             [--levels-dir DIR] [--csv FILE] [--record FILE [--tries N]]
 //
 // Level files in --levels-dir come before the shipped ones. A file the game
-// would refuse is named on standard error with its fault and skipped.
+// would refuse is named on standard error with its fault and skipped. A game
+// that never ends (written with judged=0) is a fault of the game: each is
+// named on standard error, and the lab ends with status 1.
 
 #include "LevelFile.h"
 #include "engine/base/Log.h"
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     out << "level,player,seed,won,judged,others_met,score,stars,limit_kind,limit,swipes,taps,seconds,unmet\n";
 
   levellab::LabGame game;
-  int refused = 0, unwon = 0;
+  int refused = 0, unwon = 0, neverEnded = 0;
   for (int level : options.levels) {
     std::string fileName = LevelFile::nameFor(level);
     std::string problem = levellab::levelFileProblem(fileName, engine::readPlistFile(fileName));
@@ -188,10 +190,18 @@ int main(int argc, char** argv) {
     }
     for (auto& player : players) {
       for (int index = options.firstIndex; index < options.firstIndex + options.seeds; ++index) {
-        writeRow(out, player->name(), levellab::playGame(game, level, levellab::seedFor(level, index), *player));
+        levellab::GameRecord played = levellab::playGame(game, level, levellab::seedFor(level, index), *player);
+        writeRow(out, player->name(), played);
+        if (!played.judged) {
+          // Not a loss: the game waited for something that could not come.
+          std::cerr << "level_lab: " << fileName << " seed " << played.seed << " (" << player->name()
+                    << "): the game never ended: a fault of the game\n";
+          ++neverEnded;
+        }
       }
     }
     out.flush();
   }
-  return refused > 0 || unwon > 0 ? 1 : 0;
+  if (neverEnded > 0) std::cerr << "level_lab: " << neverEnded << " games never ended (faults, not losses)\n";
+  return refused > 0 || unwon > 0 || neverEnded > 0 ? 1 : 0;
 }

@@ -161,6 +161,12 @@ def run_lab(lab, levels, seeds, players, levels_dir=None, jobs=6, first_index=0)
         for key in ("level", "seed", "won", "judged", "others_met", "score", "stars", "limit", "swipes", "taps"):
             row[key] = int(row[key])
         row["seconds"] = float(row["seconds"])
+    # A game that never ended is a fault of the game, not a loss: no rate or threshold may rest on it.
+    never_ended = [row for row in rows if not row["judged"]]
+    if never_ended:
+        for row in never_ended:
+            log(f"level {row['level']} seed {row['seed']} ({row['player']}): the game never ended")
+        sys.exit(f"levelgen: {len(never_ended)} games never ended, a fault of the game; mend it and run again")
     return rows
 
 
