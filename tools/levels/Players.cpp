@@ -5,6 +5,7 @@
 #include "Props.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace levellab {
 namespace {
@@ -151,9 +152,15 @@ std::optional<Action> CasualPlayer::choose(const LabGame& game) {
     }
     if (worth > 0 && worth >= best - 1e-9) top.push_back(i);
   }
-  // Nothing helps now: any legal swipe, to see what comes.
-  if (top.empty()) return legal[draws_() % legal.size()];
-  return legal[top[draws_() % top.size()]];
+  Snapshot before = std::exchange(lastSeen_, board);
+  if (!top.empty()) return legal[top[draws_() % top.size()]];
+  // Nothing helps now: any other swipe, to see what comes, but not straight back to the last board.
+  std::vector<size_t> onward;
+  for (size_t i = 0; i < legal.size(); ++i) {
+    if (!sameBoard(sandbox_.slide(board, legal[i].x, legal[i].y, legal[i].direction).after, before)) onward.push_back(i);
+  }
+  if (onward.empty()) return legal[draws_() % legal.size()];
+  return legal[onward[draws_() % onward.size()]];
 }
 
 void ExpertPlayer::begin(uint32_t seed) {

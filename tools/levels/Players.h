@@ -46,11 +46,15 @@ class NovicePlayer : public Player {
 /// swipe that does most for what the level still needs now (target colours,
 /// stones, white pigs lowered, count pigs, the amount, cascades), fires a
 /// booster piece whenever one is on the board, and never guesses the refill.
+/// When nothing helps now it swipes at random, though not straight back.
 class CasualPlayer : public Player {
  public:
   std::string name() const override { return "casual"; }
   double reactionSeconds() const override { return kReactionSeconds; }
-  void begin(uint32_t seed) override { draws_.seed(seed); }
+  void begin(uint32_t seed) override {
+    draws_.seed(seed);
+    lastSeen_ = Snapshot{};
+  }
   std::optional<Action> choose(const LabGame& game) override;
 
   static constexpr double kReactionSeconds = 1.2;
@@ -58,6 +62,7 @@ class CasualPlayer : public Player {
  private:
   std::mt19937 draws_;
   Sandbox sandbox_;
+  Snapshot lastSeen_;  // the board of the last choice: a person does not simply swipe back to it
 };
 
 /// A careful player: looks two swipes ahead on a scratch board, values what

@@ -12,15 +12,15 @@ GROUP = 10
 # The casual player's win rate aimed for at each place of a group of ten, from
 # level 21 on: a fall from an easy opener to the hardest level at the tenth,
 # with a breather after the fifth.
-GROUP_CURVE = [0.82, 0.75, 0.67, 0.58, 0.50, 0.74, 0.47, 0.38, 0.30, 0.25]
+GROUP_CURVE = [0.80, 0.75, 0.67, 0.58, 0.50, 0.74, 0.47, 0.38, 0.30, 0.25]
 # Levels 1-10 teach the game: nearly always won.
 BEGINNER_LEVELS = range(1, 11)
 BEGINNER_AIM = 0.90
 BEGINNER_FLOOR = 0.80
 # Levels 11-20: the same fall as later, milder.
-SECOND_GROUP_CURVE = [0.86, 0.84, 0.82, 0.80, 0.78, 0.80, 0.60, 0.52, 0.46, 0.40]
+SECOND_GROUP_CURVE = [0.80, 0.80, 0.80, 0.80, 0.80, 0.80, 0.62, 0.55, 0.48, 0.40]
 # The casual player's win rate at least where something new first appears.
-INTRO_AIM = 0.82
+INTRO_AIM = 0.80
 INTRO_FLOOR = 0.75
 # Allowed distance between the casual player's measured win rate and its aim.
 BAND = 0.10
@@ -205,6 +205,21 @@ def later_board(level, mechanics):
         elif name == "props1":
             # Boosters come from big clears only: more than one use is a long wait.
             target[name] = 1
+    # An obstacle next to the alpha piece boxes it in at once: such a cell moves elsewhere.
+    near = {(alpha[0] + dx, alpha[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+    moves = random.Random(level * 31 + 1)
+    used = {(c["x"], c["y"]) for key in ("fence", "stone_1", "stone_2", "stone_3") for c in board.get(key, [])}
+    for key in ("fence", "stone_1", "stone_2", "stone_3"):
+        for c in board.get(key, []):
+            if (c["x"], c["y"]) in near:
+                spots = [cell for cell in free_cells(alpha, used) if cell not in near]
+                c["x"], c["y"] = moves.choice(spots)
+                used.add((c["x"], c["y"]))
+    # The game places the obstacle lists in this order, a random cell as it comes: a random
+    # element before a later list's own cells could take one of them.
+    order = [key for key in ("fence", "stone_1", "stone_2", "stone_3") if key in board]
+    for key in order[:-1]:
+        board[key] = [c for c in board[key] if c["x"] != -1]
     return dict(alpha=alpha, board=board, target=target)
 
 

@@ -44,13 +44,15 @@ GRID_SEEDS = 40
 REFINE_SEEDS = 100
 FINAL_SEEDS = 200
 TUNE_FIRST_INDEX = 500
-MOVES_GRID = [8, 10, 12, 14, 17, 20, 24, 29, 35, 42, 50, 60]
-SECONDS_GRID = [30, 40, 50, 60, 75, 90, 110, 135, 160, 180]
+MOVES_GRID = [8, 10, 13, 17, 22, 28, 36, 46, 60]
+SECONDS_GRID = [30, 45, 60, 80, 105, 135, 180]
+# Where the design's targets ask too much of the casual player, they are made smaller.
+TARGET_SCALES = [1.0, 0.7, 0.5, 0.35]
 MOVES_RANGE = (8, 60)
 SECONDS_RANGE = (30, 180)
 SECONDS_STEP = 5
 # Safety the tuner keeps above the hard floors: the report's seeds are not the tuner's.
-FLOOR_MARGIN = 0.03
+FLOOR_MARGIN = 0.02
 SCORE_STEP = 50
 MIN_SCORE = 100
 # No two star thresholds closer than this ratio.
@@ -66,12 +68,39 @@ def log(*parts):
 
 # ------------------------------------------------------------------ files
 
+COLOUR_TARGETS = ("red", "yellow", "blue", "green", "pink")
+# Scaled targets never ask for less than this.
+MIN_COLOUR_TARGET = 3
+MIN_COMBO_TARGET = 3
+MIN_AMOUNT_TARGET = 3
+
+
+def scaled_targets(target, scale):
+    """The design's targets made smaller by `scale`: colour counts and combos; a second white pig
+    goes first, and the one-colour amount loses a pig."""
+    if scale >= 1.0:
+        return dict(target)
+    scaled = dict(target)
+    for key in COLOUR_TARGETS:
+        if key in scaled:
+            scaled[key] = max(min(MIN_COLOUR_TARGET, scaled[key]), int(round(scaled[key] * scale)))
+    if "combo" in scaled:
+        scaled["combo"] = max(min(MIN_COMBO_TARGET, scaled["combo"]), int(round(scaled["combo"] * scale)))
+    if scaled.get("white", 0) > 1 and scale < 0.75:
+        scaled["white"] = 1
+    # One clear of this many of a colour: a little fewer when much smaller targets are asked for.
+    if scaled.get("amount_number", 0) > MIN_AMOUNT_TARGET and scale <= 0.5:
+        scaled["amount_number"] -= 1
+    return scaled
+
+
 def level_data(entry, tuned):
     limit = tuned["limit"]
+    target = scaled_targets(entry["target"], tuned.get("scale", 1.0))
     data = {
         "mode": {"move": 0 if entry["timed"] else limit, "time": limit if entry["timed"] else 0},
         "alpha": {"x": entry["alpha"][0], "y": entry["alpha"][1]},
-        "target": dict(entry["target"], score=tuned["score"], score1=tuned["score1"], score2=tuned["score2"]),
+        "target": dict(target, score=tuned["score"], score1=tuned["score1"], score2=tuned["score2"]),
     }
     data.update(entry["board"])
     return data
@@ -249,17 +278,17 @@ def limit_range(entry):
 
 
 def measure(args, designs, limits, seeds, workdir):
-    """Games of the tuned players for every level at the limit given for it: {level: (casual, expert)}."""
+    """Games of the tuned players for every level at the (limit, target scale) given for it: {level: (casual, expert)}."""
     folder = Path(tempfile.mkdtemp(prefix="limits-", dir=workdir))
-    for level, limit in limits.items():
-        write_level(folder, level, level_data(designs[level], dict(limit=limit, score=0, score1=1, score2=2)))
+    for level, (limit, scale) in limits.items():
+        write_level(folder, level, level_data(designs[level], dict(limit=limit, scale=scale, score=0, score1=1, score2=2)))
     rows = run_lab(args.lab, list(limits), seeds, TUNED_PLAYERS, folder, args.jobs, TUNE_FIRST_INDEX)
     casual, expert = by_level(rows, "casual"), by_level(rows, "expert")
     return {level: (casual.get(level, []), expert.get(level, [])) for level in limits}
 
 
 def measure_many(args, designs, candidates, seeds, workdir):
-    """Measures every level at each of its candidate limits: {level: {limit: judgement}}."""
+    """Measures every level at each of its candidates (limit, scale): {level: {candidate: judgement}}."""
     results = {level: {} for level in candidates}
     rounds = max(len(c) for c in candidates.values())
     for i in range(rounds):
@@ -269,9 +298,15 @@ def measure_many(args, designs, candidates, seeds, workdir):
     return results
 
 
-def best_limit(judged):
-    """The limit that misses least; of equals, the shortest."""
-    return min(judged, key=lambda limit: (round(judged[limit]["miss"], 3), limit))
+def best_limit(entry, judged):
+    """The candidate (limit, scale) that misses least; of those about equal, the one that keeps
+    most of the design's targets in the shortest level."""
+    low, high = limit_range(entry)
+
+    def cost(candidate):
+        limit, scale = candidate
+        return (round(judged[candidate]["miss"] / 0.02), 0.5 * (1 - scale) + 0.5 * (limit - low) / max(1, high - low))
+    return min(judged, key=cost)
 
 
 def thresholds(entry, casual, expert):
@@ -295,23 +330,27 @@ def tune(args):
     def fixed_or(level, options):
         return [designs[level]["fixed_limit"]] if designs[level].get("fixed_limit") else options
 
-    # A coarse grid of limits.
+    # A coarse grid of limits and target scales.
     grid = {}
     for level in levels:
-        low, high = limit_range(designs[level])
-        steps = SECONDS_GRID if designs[level]["timed"] else MOVES_GRID
-        grid[level] = fixed_or(level, [lim for lim in steps if low <= lim <= high] or [high])
+        entry = designs[level]
+        low, high = limit_range(entry)
+        steps = SECONDS_GRID if entry["timed"] else MOVES_GRID
+        limits = fixed_or(level, [lim for lim in steps if low <= lim <= high] or [high])
+        # A scale that changes none of the level's targets is not worth a game.
+        scales = [sc for sc in TARGET_SCALES if sc == 1.0 or scaled_targets(entry["target"], sc) != entry["target"]]
+        grid[level] = [(lim, scale) for scale in scales for lim in limits]
     results = measure_many(args, designs, grid, GRID_SEEDS, workdir)
     log(f"grid: {sum(map(len, grid.values()))} limits measured, {time.time() - began:.0f} s")
 
-    # The best of the grid and the limits between its neighbours, with more games.
+    # The limits between the best one's neighbours, at its scale, with more games.
     near = {}
     for level in levels:
         entry = designs[level]
-        best = best_limit(results[level])
+        best, scale = best_limit(entry, results[level])
         step = SECONDS_STEP if entry["timed"] else 1
         low, high = limit_range(entry)
-        around = sorted(results[level])
+        around = sorted(lim for lim, sc in results[level] if sc == scale)
         at = around.index(best)
         lower = around[at - 1] if at > 0 else max(low, best - 2 * step)
         upper = around[at + 1] if at + 1 < len(around) else min(high, best + 2 * step)
@@ -319,9 +358,9 @@ def tune(args):
         # At most seven, evenly spread, the best among them.
         if len(options) > 7:
             options = sorted({options[round(i * (len(options) - 1) / 6)] for i in range(7)} | {best})
-        near[level] = fixed_or(level, options)
+        near[level] = [(lim, scale) for lim in fixed_or(level, options)]
     results = measure_many(args, designs, near, REFINE_SEEDS, workdir)
-    chosen = {level: best_limit(results[level]) for level in levels}
+    chosen = {level: best_limit(designs[level], results[level]) for level in levels}
     log(f"refined: {sum(map(len, near.values()))} limits measured, {time.time() - began:.0f} s")
 
     # The chosen limits once more, with the most games, for the thresholds.
@@ -329,9 +368,10 @@ def tune(args):
     for level in levels:
         casual, expert = final[level]
         score, score1, score2 = thresholds(designs[level], casual, expert)
-        tuning[level] = dict(limit=chosen[level], score=score, score1=score1, score2=score2)
+        limit, scale = chosen[level]
+        tuning[level] = dict(limit=limit, scale=scale, score=score, score1=score1, score2=score2)
         j = judge(designs[level], casual, expert)
-        log(f"level {level}: {chosen[level]} {'s' if designs[level]['timed'] else 'moves'}, "
+        log(f"level {level}: {limit} {'s' if designs[level]['timed'] else 'moves'}, targets x{scale}, "
             f"casual {j['casual']:.2f} (aim {designs[level]['aim']:.2f}), expert {j['expert']:.2f}, miss {j['miss']:.2f}")
     shutil.rmtree(workdir, ignore_errors=True)
     save_tuning(tuning)
