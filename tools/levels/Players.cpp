@@ -157,7 +157,8 @@ std::optional<Action> CasualPlayer::choose(const LabGame& game) {
   // Nothing helps now: any other swipe, to see what comes, but not straight back to the last board.
   std::vector<size_t> onward;
   for (size_t i = 0; i < legal.size(); ++i) {
-    if (!sameBoard(sandbox_.slide(board, legal[i].x, legal[i].y, legal[i].direction).after, before)) onward.push_back(i);
+    if (!sameBoard(sandbox_.slide(board, legal[i].x, legal[i].y, legal[i].direction).after, before))
+      onward.push_back(i);
   }
   if (onward.empty()) return legal[draws_() % legal.size()];
   return legal[onward[draws_() % onward.size()]];
