@@ -15,12 +15,12 @@ GROUP = 10
 GROUP_CURVE = [0.80, 0.75, 0.67, 0.58, 0.50, 0.74, 0.47, 0.38, 0.30, 0.25]
 # Levels 1-10 teach the game: nearly always won.
 BEGINNER_LEVELS = range(1, 11)
-BEGINNER_AIM = 0.90
+BEGINNER_AIM = 0.93
 BEGINNER_FLOOR = 0.80
 # Levels 11-20: the same fall as later, milder.
 SECOND_GROUP_CURVE = [0.80, 0.80, 0.80, 0.80, 0.80, 0.80, 0.62, 0.55, 0.48, 0.40]
 # The casual player's win rate at least where something new first appears.
-INTRO_AIM = 0.80
+INTRO_AIM = 0.83
 INTRO_FLOOR = 0.75
 # Allowed distance between the casual player's measured win rate and its aim.
 BAND = 0.10

@@ -44,6 +44,10 @@ GRID_SEEDS = 40
 REFINE_SEEDS = 100
 FINAL_SEEDS = 200
 TUNE_FIRST_INDEX = 500
+FINAL_FIRST_INDEX = 700
+FINAL_ROUNDS = 4
+# How far below its aim the casual player's fresh games may fall before the level grows a step.
+FINAL_SLACK = 0.04
 MOVES_GRID = [8, 10, 13, 17, 22, 28, 36, 46, 60]
 SECONDS_GRID = [30, 45, 60, 80, 105, 135, 180]
 # Where the design's targets ask too much of the casual player, they are made smaller.
@@ -277,12 +281,12 @@ def limit_range(entry):
     return low, high
 
 
-def measure(args, designs, limits, seeds, workdir):
+def measure(args, designs, limits, seeds, workdir, first_index=TUNE_FIRST_INDEX):
     """Games of the tuned players for every level at the (limit, target scale) given for it: {level: (casual, expert)}."""
     folder = Path(tempfile.mkdtemp(prefix="limits-", dir=workdir))
     for level, (limit, scale) in limits.items():
         write_level(folder, level, level_data(designs[level], dict(limit=limit, scale=scale, score=0, score1=1, score2=2)))
-    rows = run_lab(args.lab, list(limits), seeds, TUNED_PLAYERS, folder, args.jobs, TUNE_FIRST_INDEX)
+    rows = run_lab(args.lab, list(limits), seeds, TUNED_PLAYERS, folder, args.jobs, first_index)
     casual, expert = by_level(rows, "casual"), by_level(rows, "expert")
     return {level: (casual.get(level, []), expert.get(level, [])) for level in limits}
 
@@ -363,8 +367,26 @@ def tune(args):
     chosen = {level: best_limit(designs[level], results[level]) for level in levels}
     log(f"refined: {sum(map(len, near.values()))} limits measured, {time.time() - began:.0f} s")
 
-    # The chosen limits once more, with the most games, for the thresholds.
-    final = measure(args, designs, chosen, FINAL_SEEDS, workdir)
+    # The chosen limits once more, with the most games and seeds the choice has not seen (the best
+    # of many candidates on the same games looks better than it is). A level whose other targets
+    # the casual player now meets too seldom, or where the expert falls short, gets a step longer.
+    final = {}
+    pending = list(levels)
+    for _ in range(FINAL_ROUNDS):
+        measured = measure(args, designs, {lv: chosen[lv] for lv in pending}, FINAL_SEEDS, workdir, FINAL_FIRST_INDEX)
+        final.update(measured)
+        still = []
+        for level in pending:
+            entry, (limit, scale) = designs[level], chosen[level]
+            j = judge(entry, *measured[level])
+            step = SECONDS_STEP if entry["timed"] else 1
+            short = j["casual"] < entry["aim"] - FINAL_SLACK or j["expert"] < expert_needs(entry, j["casual"])
+            if short and not entry.get("fixed_limit") and limit + step <= limit_range(entry)[1]:
+                chosen[level] = (limit + step, scale)
+                still.append(level)
+        pending = still
+        if not pending:
+            break
     for level in levels:
         casual, expert = final[level]
         score, score1, score2 = thresholds(designs[level], casual, expert)
@@ -382,9 +404,9 @@ def tune(args):
 # ------------------------------------------------------------------ report
 
 # The suite's quick check: the first seeds of every level, judged against the report's rates.
-CHECK_SEEDS = 8
+CHECK_SEEDS = 16
 CHECK_TAIL = 1e-4
-CHECK_GROUP_SIGMAS = 4.0
+CHECK_SIGMAS = 3.5
 RATES = ROOT / "tests" / "data" / "level_rates.csv"
 # The economy: a player starts with these coins, pays this much for a continue
 # (5 more moves or 10 more seconds) and earns a bonus on the first win of every tenth level.
@@ -452,8 +474,8 @@ def bands(level, entry, line):
         misses.append(f"casual {c:.2f} below {floor:.2f}")
     if e < design.expert_floor(level):
         misses.append(f"expert {e:.2f} below {design.expert_floor(level):.2f}")
-    if level >= design.SKILL_FROM and e - c < design.SKILL_GAP:
-        misses.append(f"expert − casual {e - c:.2f} below {design.SKILL_GAP:.2f}")
+    if level >= design.SKILL_FROM and round(e - c, 3) < design.SKILL_GAP:
+        misses.append(f"expert − casual {e - c:.3f} below {design.SKILL_GAP:.2f}")
     if line.get("expert_score_p10", 1) <= 0:
         misses.append("expert score p10 is 0")
     if line.get("unended", 0):
@@ -567,26 +589,34 @@ def check_rate(wins, games):
 def quick_check(rows, summary):
     """The suite's check on the report's own games: what it would say now (empty: it passes)."""
     faults = []
-    by = {(s["level"], p): s for s in summary for p in PLAYERS}
-    for player in PLAYERS:
-        firsts = {}
-        for r in rows:
-            if r["player"] == player and r["seed"] % 1000 < CHECK_SEEDS:
-                firsts.setdefault(r["level"], []).append(r["won"])
-        for first in range(1, design.LEVELS + 1, design.GROUP):
-            total, expected, variance = 0, 0.0, 0.0
-            for level in range(first, first + design.GROUP):
-                s = by.get((level, player))
-                if not s or level not in firsts:
-                    continue
-                p = check_rate(s[f"{player}_wins"], s[f"{player}_games"])
-                k, n = sum(firsts[level]), len(firsts[level])
-                low, high = binomial_tails(k, n, p)
-                if min(low, high) < CHECK_TAIL:
-                    faults.append(f"level {level} {player}: {k} of {n} at rate {p:.3f}")
-                total, expected, variance = total + k, expected + n * p, variance + n * p * (1 - p)
-            if variance and abs(total - expected) > CHECK_GROUP_SIGMAS * math.sqrt(variance) + 0.5:
-                faults.append(f"levels {first}-{first + 9} {player}: {total} wins, {expected:.1f} expected")
+    by = {s["level"]: s for s in summary}
+    firsts = {}
+    for r in rows:
+        if r["seed"] % 1000 < CHECK_SEEDS:
+            firsts.setdefault((r["level"], r["player"]), []).append(r["won"])
+
+    def outside(total, expected, variance):
+        return abs(total - expected) > CHECK_SIGMAS * math.sqrt(variance) + 0.5
+
+    groups = {}
+    for level, s in sorted(by.items()):
+        pooled = [0, 0.0, 0.0]
+        for player in PLAYERS:
+            games = firsts.get((level, player), [])
+            p = check_rate(s[f"{player}_wins"], s[f"{player}_games"])
+            k, n = sum(games), len(games)
+            low, high = binomial_tails(k, n, p)
+            if min(low, high) < CHECK_TAIL:
+                faults.append(f"level {level} {player}: {k} of {n} at rate {p:.3f}")
+            for tally in (pooled, groups.setdefault((player, (level - 1) // design.GROUP), [0, 0.0, 0.0])):
+                tally[0] += k
+                tally[1] += n * p
+                tally[2] += n * p * (1 - p)
+        if outside(*pooled):
+            faults.append(f"level {level}: {pooled[0]} wins, {pooled[1]:.1f} expected")
+    for (player, group), tally in sorted(groups.items()):
+        if outside(*tally):
+            faults.append(f"levels {group * 10 + 1}-{group * 10 + 10} {player}: {tally[0]} wins, {tally[1]:.1f} expected")
     return faults
 
 
@@ -772,9 +802,10 @@ moves or seconds; the casual player does not look at what is left).
 `LevelLabCheck` in the game's tests plays the first {CHECK_SEEDS} seeds of every level
 with each player (the report's own games) and compares the wins with this
 report's rates (`tests/data/level_rates.csv`, written with this page): a level
-fails when a count as far from its rate as the one seen has a binomial
-probability below {CHECK_TAIL:g}, a group of ten when its total is more than
-{CHECK_GROUP_SIGMAS:g} standard deviations from the expected total. On this run the check
+fails when one player's count of wins as far from its rate as the one seen has
+a binomial probability below {CHECK_TAIL:g}, or when the three players' wins
+together lie more than {CHECK_SIGMAS:g} standard deviations from what the rates
+expect; a group of ten fails when one player's total does. On this run the check
 {"passes" if not faults else "fails: " + "; ".join(faults)}.
 
 ## Every level
