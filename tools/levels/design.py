@@ -124,6 +124,14 @@ MIX_POOL = ["colour", "stone1", "stone2", "fence", "rope", "chain", "white", "co
             "stone3", "props1", "colour", "timed"]
 
 
+# Later levels whose drawn obstacles left too little of the board to play with: at most this
+# many of each list (the lab's casual player and expert met their targets too seldom).
+OBSTACLE_CAPS = {
+    58: {"stone_3": 3, "stone_2": 2},
+    99: {"stone_1": 3},
+}
+
+
 def later_mechanics(level):
     if level in OPENERS:
         return list(OPENERS[level])
@@ -205,6 +213,8 @@ def later_board(level, mechanics):
         elif name == "props1":
             # Boosters come from big clears only: more than one use is a long wait.
             target[name] = 1
+    for key, cap in OBSTACLE_CAPS.get(level, {}).items():
+        board[key] = board[key][:cap]
     # An obstacle next to the alpha piece boxes it in at once: such a cell moves elsewhere.
     near = {(alpha[0] + dx, alpha[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
     moves = random.Random(level * 31 + 1)
