@@ -743,13 +743,19 @@ three players:
 Each level was played with {seeds} seeds per player ({len(rows)} games); every
 rate carries its 95% Wilson interval. **Games that did not end: {unended}.**
 
-The tuner (`levelgen.py tune`) measures every level at a grid of limits with
-both the casual player and the expert, then the neighbours of the best limit
-with more games, and picks the limit and score target that bring the casual
-player nearest its aim while the expert keeps its floor and its lead. The
-one-star score is that score target (a star is a win); the second star sits
-about the casual player's median winning score, the third about the expert's,
-each at least {STAR_RATIO:.0%} of the one before.
+The tuner (`levelgen.py tune`, about 11 minutes on 6 processes) measures
+every level with both the casual player and the expert at a grid of limits
+and of target sizes (the design's colour counts and combos, or where those ask
+too much of the casual player {", ".join(f"{sc:g}" for sc in TARGET_SCALES[1:])} of them; from 0.7 down a second white
+pig goes, from 0.5 down one pig of the one-colour amount), then at the
+neighbours of the best limit with more games, and picks the limit, size and
+score target that bring the casual player nearest its aim while the expert
+keeps its floor and its lead; the choice is measured once more on seeds it
+has not seen, and a level that falls short there grows a step. The one-star
+score is that score target, so a star is a win (where the other targets
+already set the difficulty it stays at {MIN_SCORE}); the second star sits about
+the casual player's median winning score, the third about the expert's, each
+at least {STAR_RATIO:.0%} of the one before.
 
 The goals, for the casual player: levels 1–10 won at least
 {design.BEGINNER_FLOOR:.2f} each (aim {design.BEGINNER_AIM:.2f}); levels 11–20 a milder fall; from level 21
