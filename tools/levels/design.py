@@ -127,8 +127,11 @@ MIX_POOL = ["colour", "stone1", "stone2", "fence", "rope", "chain", "white", "co
 # Later levels whose drawn obstacles left too little of the board to play with: at most this
 # many of each list (the lab's casual player and expert met their targets too seldom).
 OBSTACLE_CAPS = {
+    36: {"stone_2": 3},
     58: {"stone_3": 3, "stone_2": 2},
+    96: {"stone_3": 2},
     99: {"stone_1": 3},
+    118: {"stone_2": 3},
 }
 
 
