@@ -1,7 +1,7 @@
-// Every one of the first levels can be won: a simple bot, playing through the
-// real game, wins each of them with at least one of a few fixed seeds. Every
-// game it plays, won or lost, must end in the won screen or the continue offer
-// with no problem logged.
+// A simple bot plays levels of every kind through the real game: every game
+// it plays, won or lost, must end in the won screen or the continue offer with
+// no problem logged. (That each level can be won is proved by the recorded
+// winning games; how often, by the level lab's quick check.)
 
 #include "game_fixture.h"
 #include "level_bot.h"
@@ -9,16 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 namespace testing_support {
 namespace {
 
-constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 20;
-constexpr int kSeedsPerLevel = 8;
+// Seeds past the ones the level report plays first.
+constexpr int kFirstSeed = 8;
 constexpr uint32_t kSeedsOfLevel = 1000;
 constexpr const char* kNoHostLine = "jni:";
 
@@ -60,27 +58,6 @@ class LevelPlay : public GameTest {
   LevelBot bot_;
 };
 
-class LevelWinnableTest : public LevelPlay, public ::testing::WithParamInterface<int> {};
-
-TEST_P(LevelWinnableTest, SomeSeedWins) {
-  int level = GetParam();
-  std::string games;
-  bool won = false;
-  for (int attempt = 0; attempt < kSeedsPerLevel && !won; ++attempt) {
-    uint32_t seed = seedFor(level, attempt);
-    LevelOutcome outcome = playOnce(level, seed, bot_);
-    games += describe(seed, outcome) + "\n";
-    won = outcome.won;
-    if (won) {
-      RecordProperty("winning_seed", static_cast<int>(seed));
-      RecordProperty("score", outcome.score);
-      RecordProperty("stars", outcome.stars);
-    }
-    RecordProperty("games", attempt + 1);
-  }
-  EXPECT_TRUE(won) << "level " << level << " was won by no seed:\n" << games;
-}
-
 // A player who swipes the moment the lock opens on a still board gets a level
 // that runs to its end like any other: one level of each kind of board.
 using LevelWinnableFastPlay = LevelPlay;
@@ -91,30 +68,9 @@ TEST_F(LevelWinnableFastPlay, EveryKindOfLevelRunsToTheEnd) {
   LevelBot fast(0.0);
   for (int level : levels) {
     SCOPED_TRACE("level " + std::to_string(level));
-    playOnce(level, seedFor(level, kSeedsPerLevel), fast);
+    playOnce(level, seedFor(level, kFirstSeed), fast);
   }
 }
-
-// Every seed of every level, for tuning the levels: run with --gtest_also_run_disabled_tests.
-TEST_P(LevelWinnableTest, DISABLED_WinRate) {
-  int level = GetParam();
-  int wins = 0, stars = 0;
-  std::string games;
-  for (int attempt = 0; attempt < kSeedsPerLevel; ++attempt) {
-    uint32_t seed = seedFor(level, attempt);
-    LevelOutcome outcome = playOnce(level, seed, bot_);
-    games += "  " + describe(seed, outcome) + "\n";
-    wins += outcome.won;
-    stars += outcome.won ? outcome.stars : 0;
-  }
-  RecordProperty("wins", wins);
-  std::printf("level %d: %d/%d won, %d stars\n%s", level, wins, kSeedsPerLevel, stars, games.c_str());
-}
-
-INSTANTIATE_TEST_SUITE_P(LevelWinnable, LevelWinnableTest, ::testing::Range(kFirstLevel, kLastLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "level" + std::to_string(info.param);
-                         });
 
 }  // namespace
 }  // namespace testing_support

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -79,27 +77,6 @@ TEST_F(ScoreBotTest, ACarefulGameReachesTheTableAndABeginnersStaysBelowIt) {
       EXPECT_GT(bestRankOfWeek(c.kind, beginner.score), 10) << "a beginner's game of " << beginner.score;
     }
     EXPECT_LE(worstRankOfWeek(c.kind, strongest), 10) << "the strongest of the careful games, " << strongest;
-  }
-}
-
-TEST_F(ScoreBotTest, DISABLED_Calibration) {
-  for (Screen mode : {Screen::kTimedGame, Screen::kMovesGame}) {
-    for (auto [skill, reaction, name] : {std::tuple{ScoreBot::Skill::kCareful, kCarefulReaction, "careful"},
-                                         std::tuple{ScoreBot::Skill::kBeginner, kBeginnerReaction, "beginner"}}) {
-      std::vector<int> scores;
-      int moves = 0;
-      for (uint32_t seed = 1; seed <= 30; ++seed) {
-        ScoreOutcome outcome = ScoreBot(skill, reaction).play(mode, seed);
-        scores.push_back(outcome.score);
-        moves += outcome.moves;
-      }
-      std::sort(scores.begin(), scores.end());
-      std::printf("%s %s: min %d median %d p90 %d max %d, mean %.0f, moves per game %.1f\n",
-                  ScreenFlow::nameOf(mode).c_str(), name, scores.front(), scores[scores.size() / 2],
-                  scores[scores.size() * 9 / 10], scores.back(),
-                  std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(scores.size()),
-                  moves / static_cast<double>(scores.size()));
-    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "Props.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace levellab {
 namespace {
@@ -80,6 +81,33 @@ std::optional<Action> boosterOn(const Snapshot& board) {
   return std::nullopt;
 }
 
+/// What a slide's outcome does for what the level still needs: cleared pieces,
+/// needed colours, stones hit, count pigs, the amount, booster drops, later
+/// cascade steps (the combo grows) and white pigs brought lower.
+double worthFor(const Snapshot& before, const Outcome& outcome, const Needs& needs) {
+  double total = needs.white ? kPerWhiteUnit * (whiteDistance(before) - whiteDistance(outcome.after)) : 0.0;
+  int cascade = 0;
+  for (const Outcome::Step& step : outcome.steps) {
+    double weight = 1.0 + kPerCascadeStep * cascade++;
+    int amount = 0;
+    double stepValue = kPerStoneHit * step.stoneHits;
+    for (const Cell& cell : step.cleared) {
+      bool leaves = cell.level <= 1;
+      stepValue += kPerClearedPiece;
+      if (leaves && cell.tag >= 1 && cell.tag <= 5 && needs.colour[static_cast<size_t>(cell.tag)])
+        stepValue += kPerNeededColourPig;
+      if (leaves && cell.tag == needs.amountColour) ++amount;
+      if (cell.step > 0) stepValue += kPerCountPig;
+    }
+    if (needs.amountNumber > 0) stepValue += amount >= needs.amountNumber ? kAmountMet : amount * kPerSpentAmountPig;
+    bool drop = step.cleared.size() > kBoosterForSize ||
+                (step.cleared.size() > kBoosterForMatchedFifth && step.cleared[0].tag == step.cleared[4].tag);
+    if (drop) stepValue += needs.booster ? kBoosterDropForTarget : kBoosterDrop;
+    total += weight * stepValue;
+  }
+  return total;
+}
+
 /// The legal swipes of pigs (the game's rule decides), white pigs included.
 std::vector<Action> legalSwipes(const LabGame& game, const Snapshot& board) {
   std::vector<Action> legal;
@@ -106,6 +134,36 @@ std::optional<Action> NovicePlayer::choose(const LabGame& game) {
   return pool[draws_() % pool.size()];
 }
 
+std::optional<Action> CasualPlayer::choose(const LabGame& game) {
+  Snapshot board = game.snapshot();
+  if (auto tap = boosterOn(board)) return tap;
+  std::vector<Action> legal = legalSwipes(game, board);
+  if (legal.empty()) return std::nullopt;
+  Needs needs = game.needs();
+  // Only what each swipe does now: no second swipe, no refill foreseen.
+  double best = 0;
+  std::vector<size_t> top;
+  for (size_t i = 0; i < legal.size(); ++i) {
+    Outcome outcome = sandbox_.slide(board, legal[i].x, legal[i].y, legal[i].direction);
+    double worth = worthFor(board, outcome, needs);
+    if (worth > best + 1e-9) {
+      best = worth;
+      top.clear();
+    }
+    if (worth > 0 && worth >= best - 1e-9) top.push_back(i);
+  }
+  Snapshot before = std::exchange(lastSeen_, board);
+  if (!top.empty()) return legal[top[draws_() % top.size()]];
+  // Nothing helps now: any other swipe, to see what comes, but not straight back to the last board.
+  std::vector<size_t> onward;
+  for (size_t i = 0; i < legal.size(); ++i) {
+    if (!sameBoard(sandbox_.slide(board, legal[i].x, legal[i].y, legal[i].direction).after, before))
+      onward.push_back(i);
+  }
+  if (onward.empty()) return legal[draws_() % legal.size()];
+  return legal[onward[draws_() % onward.size()]];
+}
+
 void ExpertPlayer::begin(uint32_t seed) {
   draws_.seed(seed);
   seen_.clear();
@@ -113,27 +171,7 @@ void ExpertPlayer::begin(uint32_t seed) {
 }
 
 double ExpertPlayer::value(const Snapshot& before, const Outcome& outcome, const Needs& needs) const {
-  double total = needs.white ? kPerWhiteUnit * (whiteDistance(before) - whiteDistance(outcome.after)) : 0.0;
-  int cascade = 0;
-  for (const Outcome::Step& step : outcome.steps) {
-    double weight = 1.0 + kPerCascadeStep * cascade++;
-    int amount = 0;
-    double stepValue = kPerStoneHit * step.stoneHits;
-    for (const Cell& cell : step.cleared) {
-      bool leaves = cell.level <= 1;
-      stepValue += kPerClearedPiece;
-      if (leaves && cell.tag >= 1 && cell.tag <= 5 && needs.colour[static_cast<size_t>(cell.tag)])
-        stepValue += kPerNeededColourPig;
-      if (leaves && cell.tag == needs.amountColour) ++amount;
-      if (cell.step > 0) stepValue += kPerCountPig;
-    }
-    if (needs.amountNumber > 0) stepValue += amount >= needs.amountNumber ? kAmountMet : amount * kPerSpentAmountPig;
-    bool drop = step.cleared.size() > kBoosterForSize ||
-                (step.cleared.size() > kBoosterForMatchedFifth && step.cleared[0].tag == step.cleared[4].tag);
-    if (drop) stepValue += needs.booster ? kBoosterDropForTarget : kBoosterDrop;
-    total += weight * stepValue;
-  }
-  return total;
+  return worthFor(before, outcome, needs);
 }
 
 double ExpertPlayer::bestFollowUp(const Snapshot& board, const Needs& needs) {
@@ -187,6 +225,7 @@ std::optional<Action> ExpertPlayer::choose(const LabGame& game) {
 
 std::unique_ptr<Player> makePlayer(const std::string& name) {
   if (name == "novice") return std::make_unique<NovicePlayer>();
+  if (name == "casual") return std::make_unique<CasualPlayer>();
   if (name == "expert") return std::make_unique<ExpertPlayer>();
   return nullptr;
 }

@@ -16,7 +16,7 @@ namespace levellab {
 class Player {
  public:
   virtual ~Player() = default;
-  /// "novice" or "expert".
+  /// "novice", "casual" or "expert".
   virtual std::string name() const = 0;
   /// Seconds the player looks at a still board before acting.
   virtual double reactionSeconds() const = 0;
@@ -42,6 +42,29 @@ class NovicePlayer : public Player {
   Sandbox sandbox_;
 };
 
+/// A casual player, as most people play: looks one swipe ahead, takes the
+/// swipe that does most for what the level still needs now (target colours,
+/// stones, white pigs lowered, count pigs, the amount, cascades), fires a
+/// booster piece whenever one is on the board, and never guesses the refill.
+/// When nothing helps now it swipes at random, though not straight back.
+class CasualPlayer : public Player {
+ public:
+  std::string name() const override { return "casual"; }
+  double reactionSeconds() const override { return kReactionSeconds; }
+  void begin(uint32_t seed) override {
+    draws_.seed(seed);
+    lastSeen_ = Snapshot{};
+  }
+  std::optional<Action> choose(const LabGame& game) override;
+
+  static constexpr double kReactionSeconds = 1.2;
+
+ private:
+  std::mt19937 draws_;
+  Sandbox sandbox_;
+  Snapshot lastSeen_;  // the board of the last choice: a person does not simply swipe back to it
+};
+
 /// A careful player: looks two swipes ahead on a scratch board, values what
 /// the level still needs, avoids going round in circles and fires boosters.
 class ExpertPlayer : public Player {
@@ -63,7 +86,7 @@ class ExpertPlayer : public Player {
   int scoreSeen_ = -1;
 };
 
-/// "novice" or "expert"; null for any other name.
+/// "novice", "casual" or "expert"; null for any other name.
 std::unique_ptr<Player> makePlayer(const std::string& name);
 
 }  // namespace levellab

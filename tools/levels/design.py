@@ -1,5 +1,5 @@
 """The design table of the 120 levels: what each level brings, its kind of
-limit and the expert's win rate it aims for, and the board it starts from.
+limit, the casual player's win rate it aims for, and the board it starts from.
 
 The moves (or seconds) and the score thresholds are not written here: the
 tuner measures them (tuning.json). Everything here is deterministic.
@@ -9,19 +9,30 @@ import random
 LEVELS = 120
 GROUP = 10
 
-# Expert win rate aimed for at each place of a group of ten: a fall from an
-# easy opener to the bonus level at the tenth, with a breather on the way.
-GROUP_CURVE = [0.95, 0.90, 0.86, 0.80, 0.74, 0.84, 0.68, 0.60, 0.52, 0.40]
-# Each group is a little harder than the one before, mostly towards its end.
-HARDER_PER_GROUP = 0.008
-# Levels a beginner must win (at least this share of games).
-NOVICE_LEVELS = range(1, 6)
-NOVICE_AIM = 0.90
-EXPERT_AIM_ON_NOVICE_LEVELS = 0.98
-# The expert's win rate at least aimed for where something new first appears.
-INTRO_AIM = 0.85
-# Allowed distance between a measured win rate and its aim.
-BAND = 0.15
+# The casual player's win rate aimed for at each place of a group of ten, from
+# level 21 on: a fall from an easy opener to the hardest level at the tenth,
+# with a breather after the fifth.
+GROUP_CURVE = [0.80, 0.75, 0.67, 0.58, 0.50, 0.74, 0.47, 0.38, 0.30, 0.25]
+# Levels 1-10 teach the game: nearly always won.
+BEGINNER_LEVELS = range(1, 11)
+BEGINNER_AIM = 0.93
+BEGINNER_FLOOR = 0.80
+# Levels 11-20: the same fall as later, milder.
+SECOND_GROUP_CURVE = [0.80, 0.80, 0.80, 0.80, 0.80, 0.80, 0.62, 0.55, 0.48, 0.40]
+# The casual player's win rate at least where something new first appears.
+INTRO_AIM = 0.83
+INTRO_FLOOR = 0.75
+# Allowed distance between the casual player's measured win rate and its aim.
+BAND = 0.10
+# The expert wins every level at least this often (every tenth level a little less),
+# and from level 11 on at least this much more often than the casual player.
+EXPERT_FLOOR = 0.85
+EXPERT_FLOOR_TENTH = 0.65
+SKILL_GAP = 0.15
+SKILL_FROM = 11
+# The first levels are short.
+SHORT_LEVELS = range(1, 6)
+SHORT_MOVES = 20
 
 # The mechanics, with the name the report marks them by.
 MECHANICS = {
@@ -41,20 +52,20 @@ MECHANICS = {
     "timed": "timed",
 }
 
-# The length of a level whose only target is the score, at the start of a group.
-SCORE_LEVEL_MOVES = 16
-SCORE_LEVEL_SECONDS = 45
-
 COLOURS = ["red", "yellow", "blue", "green", "pink"]
 
 
 def aim(level):
-    if level in NOVICE_LEVELS:
-        # What a beginner wins, a careful player all but always wins.
-        return EXPERT_AIM_ON_NOVICE_LEVELS
+    """The casual player's win rate aimed for."""
+    if level in BEGINNER_LEVELS:
+        return BEGINNER_AIM
     place = (level - 1) % GROUP
-    group = (level - 1) // GROUP
-    return round(GROUP_CURVE[place] - HARDER_PER_GROUP * group * place / (GROUP - 1), 3)
+    return (SECOND_GROUP_CURVE if level <= 2 * GROUP else GROUP_CURVE)[place]
+
+
+def expert_floor(level):
+    floor = EXPERT_FLOOR_TENTH if level % GROUP == 0 else EXPERT_FLOOR
+    return floor
 
 
 def cells(*pairs):
@@ -63,8 +74,7 @@ def cells(*pairs):
 
 # The first twenty levels: one new thing each, then small mixes. Boards as they
 # were first written, the first targets smaller for beginners; "fixed_limit"
-# where other tools rely on the length, "score_cap" and "min_limit" where the
-# level must stay within reach of the simpler bot of the game's own tests.
+# where other tools rely on the length.
 FIRST = {
     1: dict(mechanics=["score"], alpha=(5, 0), fixed_limit=20),
     2: dict(mechanics=["colour"], alpha=(5, 0), target=dict(red=3)),
@@ -89,7 +99,7 @@ FIRST = {
     18: dict(mechanics=["chain", "rope", "colour"], alpha=(5, 0), target=dict(blue=8, green=8),
              board=dict(chain_pig=[{}, {}], rope_pig=[{}, {}])),
     19: dict(mechanics=["white", "count"], alpha=(5, 0), target=dict(white=2), board=dict(white_pig=1, count_pig=3)),
-    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone2", "fence"], alpha=(3, 0), timed=True, min_limit=45, score_cap=8500,
+    20: dict(mechanics=["timed", "amount", "combo", "stone1", "stone2", "fence"], alpha=(3, 0), timed=True,
              target=dict(amount_number=4, amount_color=1, combo=3),
              board=dict(stone_1=cells((1, 2), (4, 2)), stone_2=cells((-1, 0),), fence=cells((0, 6), (5, 6)))),
 }
@@ -112,6 +122,17 @@ OPENERS = {
 # What the later levels mix, drawn in turn so that each comes back often.
 MIX_POOL = ["colour", "stone1", "stone2", "fence", "rope", "chain", "white", "count", "combo", "amount",
             "stone3", "props1", "colour", "timed"]
+
+
+# Later levels whose drawn obstacles left too little of the board to play with: at most this
+# many of each list (the lab's casual player and expert met their targets too seldom).
+OBSTACLE_CAPS = {
+    36: {"stone_2": 3},
+    58: {"stone_3": 3, "stone_2": 2},
+    96: {"stone_3": 2},
+    99: {"stone_1": 3},
+    118: {"stone_2": 3},
+}
 
 
 def later_mechanics(level):
@@ -195,6 +216,23 @@ def later_board(level, mechanics):
         elif name == "props1":
             # Boosters come from big clears only: more than one use is a long wait.
             target[name] = 1
+    for key, cap in OBSTACLE_CAPS.get(level, {}).items():
+        board[key] = board[key][:cap]
+    # An obstacle next to the alpha piece boxes it in at once: such a cell moves elsewhere.
+    near = {(alpha[0] + dx, alpha[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+    moves = random.Random(level * 31 + 1)
+    used = {(c["x"], c["y"]) for key in ("fence", "stone_1", "stone_2", "stone_3") for c in board.get(key, [])}
+    for key in ("fence", "stone_1", "stone_2", "stone_3"):
+        for c in board.get(key, []):
+            if (c["x"], c["y"]) in near:
+                spots = [cell for cell in free_cells(alpha, used) if cell not in near]
+                c["x"], c["y"] = moves.choice(spots)
+                used.add((c["x"], c["y"]))
+    # The game places the obstacle lists in this order, a random cell as it comes: a random
+    # element before a later list's own cells could take one of them.
+    order = [key for key in ("fence", "stone_1", "stone_2", "stone_3") if key in board]
+    for key in order[:-1]:
+        board[key] = [c for c in board[key] if c["x"] != -1]
     return dict(alpha=alpha, board=board, target=target)
 
 
@@ -212,10 +250,6 @@ def design(level):
     entry["aim"] = aim(level)
     if not any(m != "timed" for m in entry["mechanics"]):
         entry["mechanics"] = entry["mechanics"] + ["score"]
-    if not entry["target"] and not entry.get("fixed_limit") and level not in NOVICE_LEVELS:
-        # Nothing but the score to aim for: a set length, and the score sets the difficulty.
-        place = (level - 1) % GROUP
-        entry["fixed_limit"] = SCORE_LEVEL_SECONDS + 5 * place if entry["timed"] else SCORE_LEVEL_MOVES + place
     return entry
 
 

@@ -1,8 +1,8 @@
 // The level lab: plays level files headless through the real game and its
-// touch path, with seeded games and two players (novice and expert), and
+// touch path, with seeded games and three players (novice, casual and expert), and
 // writes one CSV row per game; or records one winning game per level.
 //
-//   level_lab [--levels 1-120] [--seeds N] [--first-index K] [--players novice,expert]
+//   level_lab [--levels 1-120] [--seeds N] [--first-index K] [--players novice,casual,expert]
 //             [--levels-dir DIR] [--csv FILE] [--record FILE [--tries N]]
 //
 // Level files in --levels-dir come before the shipped ones. A file the game
@@ -45,7 +45,7 @@ struct Options {
   int seeds = kDefaultSeeds;
   int firstIndex = 0;
   int tries = kDefaultTries;
-  std::vector<std::string> players{"novice", "expert"};
+  std::vector<std::string> players{"novice", "casual", "expert"};
   std::string levelsDir;
   std::string csv;
   std::string record;
@@ -140,7 +140,7 @@ void writeRow(std::ostream& out, const std::string& player, const levellab::Game
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::cerr << "usage: level_lab [--levels 1-120] [--seeds N] [--first-index K] [--players novice,expert] "
+    std::cerr << "usage: level_lab [--levels 1-120] [--seeds N] [--first-index K] [--players novice,casual,expert] "
                  "[--levels-dir DIR]"
                  " [--csv FILE] [--record FILE [--tries N]]\n";
     return 2;
