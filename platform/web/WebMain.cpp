@@ -1,0 +1,259 @@
+// The browser build's entry points: start-up from the page's arguments, the
+// frame loop on the browser's animation frames, input and lifecycle events
+// from the page, the store's copy in IndexedDB, and the control protocol as
+// one function the page exposes.
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/services/Clock.h"
+#include "engine/services/EventLog.h"
+#include "engine/services/HostOverrides.h"
+#include "engine/services/Recording.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ControlServer.h"
+#include "platform/desktop/AppFactory.h"
+#include "platform/desktop/GameFrame.h"
+#include "platform/desktop/Options.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebBridge.h"
+#include "platform/web/WebHost.h"
+#include "platform/web/WebRenderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kContentScale = 2.0f;  // pictures are authored at twice the point size
+constexpr double kLongestFrame = 0.1;  // a tab left in the background is not a leap in game time
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+/// The browser's analytics: nothing leaves the page; each call is a log line.
+class LoggingAnalytics : public engine::Analytics {
+ public:
+  void startWithAppKey(const std::string&, const std::string& channel) override {
+    engine::log("analytics: start, channel " + channel);
+  }
+  void applicationDidEnterBackground() override { engine::log("analytics: background"); }
+  void applicationWillEnterForeground() override { engine::log("analytics: foreground"); }
+  void event(const std::string& name) override { engine::log("analytics: event " + name); }
+  void beginLogPageView(const std::string& page) override { engine::log("analytics: page begin " + page); }
+  void endLogPageView(const std::string& page) override { engine::log("analytics: page end " + page); }
+};
+
+/// Everything the page runs, set up from the page's arguments in start-up order.
+class WebGame {
+ public:
+  explicit WebGame(desktop::Options options) : options_(std::move(options)) {}
+
+  /// True once the game has launched; else a line says why.
+  bool start();
+  /// One real-time frame (the browser's animation frame).
+  void frame();
+  std::string control(const char* line) { return control_ ? control_->handleLine(line) : notInControlMode(); }
+  void touch(engine::TouchPhase phase, int id, float pixelX, float pixelY);
+  void backKey();
+  void lifecycle(bool foreground);
+  /// Saves now what is unsaved (the page is going away).
+  void flushStore();
+  bool controlled() const { return options_.control; }
+
+ private:
+  static std::string notInControlMode() {
+    return R"json({"ok":false,"error":"the page was not opened in control mode (add ?control to its address)"})json";
+  }
+  void persistStore();
+  bool screenshot(const std::string& path);
+
+  desktop::Options options_;
+  std::unique_ptr<web::WebRenderer> renderer_;
+  engine::OverridingHost* hostOverrides_ = nullptr;  // owned by the services' recording host
+  engine::ManualClock* manualClock_ = nullptr;       // owned by the services
+  std::unique_ptr<engine::Application> app_;
+  std::unique_ptr<engine::ControlServer> control_;
+  double last_ = -1;
+  int persistedSaves_ = 0;
+};
+
+bool WebGame::start() {
+  engine::EventLog::shared().captureProblemLog(true);
+  engine::FileUtils::shared().setSearchPaths({options_.resourcesDir});
+  if (std::string refused = refusedShortcut(options_); !refused.empty()) {
+    engine::logProblem(refused);
+    return false;
+  }
+
+  engine::Director& director = engine::Director::shared();
+  const engine::Size gameFrame = desktop::gameFrameWithin(options_.frameSize);
+  engine::Device::setLanguage(options_.language);
+  director.setFrameSize(gameFrame);
+  director.setContentScaleFactor(kContentScale);
+  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+  renderer_ = std::make_unique<web::WebRenderer>(gameFrame);
+
+  // The page has copied the store file from IndexedDB into the data folder already.
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.open(options_.dataDir);
+  persistedSaves_ = store.saveCount();
+  director.addEndOfFrameHook([&store] { store.endOfFrame(); });
+  director.addEndOfFrameHook([this] { persistStore(); });
+
+  engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(std::make_unique<web::WebAudio>()));
+  engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(std::make_unique<LoggingAnalytics>()));
+  auto host = std::make_unique<engine::OverridingHost>(std::make_unique<web::WebHost>());
+  hostOverrides_ = host.get();
+  for (const std::string& answer : options_.hostOverrides) {
+    if (!hostOverrides_->applyOverride(answer)) engine::logProblem("ignored the host answer \"" + answer + "\"");
+  }
+  engine::Services::setHost(std::make_unique<engine::RecordingHost>(std::move(host)));
+  engine::Services::setTextMetrics(
+      std::make_unique<web::WebTextMetrics>(gameFrame.width / engine::Director::kDesignWidth));
+  if (options_.control) {
+    auto clock = std::make_unique<engine::ManualClock>();
+    manualClock_ = clock.get();
+    engine::Services::setClock(std::move(clock));
+  } else {
+    engine::Services::setClock(std::make_unique<engine::RealClock>());
+  }
+
+  // Controlled, the page draws every frame too: a person watching sees what the controller does.
+  director.setRenderer(renderer_.get());
+  app_ = makeApplication(options_);
+  if (!app_ || !app_->run()) {
+    engine::logProblem("the application did not finish launching");
+    return false;
+  }
+  if (options_.control) {
+    engine::ControlHooks hooks;
+    hooks.screenshot = [this](const std::string& path) { return screenshot(path); };
+    hooks.quit = [this] { flushStore(); };
+    control_ = std::make_unique<engine::ControlServer>(manualClock_, hostOverrides_, std::move(hooks));
+  }
+  return true;
+}
+
+void WebGame::frame() {
+  engine::Director& director = engine::Director::shared();
+  if (director.hasEnded()) return;
+  const double now = engine::Services::clock().now();
+  const double dt = last_ < 0 ? 0.0 : std::clamp(now - last_, 0.0, kLongestFrame);
+  last_ = now;
+  director.mainLoop(static_cast<float>(dt));
+}
+
+void WebGame::touch(engine::TouchPhase phase, int id, float pixelX, float pixelY) {
+  const engine::Vec2 location = renderer_->toDesign(pixelX, pixelY);
+  engine::MainThreadQueue::post(
+      [phase, id, location] { engine::Director::shared().touchDispatcher().dispatch(phase, id, location); });
+}
+
+void WebGame::backKey() {
+  engine::MainThreadQueue::post([] { engine::Director::shared().dispatchBackKey(); });
+}
+
+void WebGame::lifecycle(bool foreground) {
+  // Straight away, not at the next frame: a hidden tab may get no frame for minutes.
+  if (foreground) {
+    app_->enterForeground();
+    last_ = -1;
+  } else {
+    app_->enterBackground();
+    persistStore();
+  }
+}
+
+void WebGame::flushStore() {
+  engine::KeyValueStore::shared().flush();
+  persistStore();
+}
+
+void WebGame::persistStore() {
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  if (store.saveCount() == persistedSaves_ || !store.isOpen()) return;
+  persistedSaves_ = store.saveCount();
+  sdWebPersistFile(store.filePath().c_str());
+}
+
+bool WebGame::screenshot(const std::string& path) {
+  // The page keeps the picture under `path`; the drawing buffer holds the frame just drawn.
+  engine::Director::shared().drawScene();
+  return EM_ASM_INT({ return Module.snoutdashKeepScreenshot(UTF8ToString($0)) ? 1 : 0; }, path.c_str()) != 0;
+}
+
+std::unique_ptr<WebGame> game;
+
+engine::TouchPhase phaseFromCode(int code) {
+  switch (code) {
+    case 0:
+      return engine::TouchPhase::Began;
+    case 1:
+      return engine::TouchPhase::Moved;
+    case 2:
+      return engine::TouchPhase::Ended;
+    default:
+      return engine::TouchPhase::Cancelled;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The control protocol: one request line in, its answer line out.
+EMSCRIPTEN_KEEPALIVE const char* sdControl(const char* line) {
+  static std::string answer;
+  answer = game ? game->control(line) : R"({"ok":false,"error":"the game is not running"})";
+  return answer.c_str();
+}
+
+/// A touch at a pixel of the canvas's drawing buffer (origin top-left); phase 0 began, 1 moved, 2 ended, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void sdTouch(int phase, int id, float pixelX, float pixelY) {
+  if (game) game->touch(phaseFromCode(phase), id, pixelX, pixelY);
+}
+
+EMSCRIPTEN_KEEPALIVE void sdBackKey() {
+  if (game) game->backKey();
+}
+
+EMSCRIPTEN_KEEPALIVE void sdLifecycle(int foreground) {
+  if (game) game->lifecycle(foreground != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void sdFlushStore() {
+  if (game) game->flushStore();
+}
+
+EMSCRIPTEN_KEEPALIVE int sdHasEnded() { return engine::Director::shared().hasEnded() ? 1 : 0; }
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  desktop::Environment environment;
+  environment.executableDir = "/";
+  desktop::ParsedOptions parsed = desktop::parseOptions(args, environment);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "snoutdash: %s\n", parsed.error.c_str());
+    return kExitUsage;
+  }
+  game = std::make_unique<WebGame>(parsed.options);
+  if (!game->start()) {
+    std::fprintf(stderr, "snoutdash: the game could not start (see the lines above)\n");
+    game.reset();
+    return kExitFailure;
+  }
+  // Controlled, frames run only on the controller's requests, as on the desktop.
+  if (!game->controlled()) emscripten_set_main_loop([] { game->frame(); }, 0, false);
+  return kExitOk;
+}
