@@ -17,6 +17,7 @@
 #include "engine/services/Recording.h"
 #include "engine/services/Services.h"
 #include "engine/testing/ControlServer.h"
+#include "engine/testing/SceneInspector.h"
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/GameFrame.h"
 #include "platform/desktop/Options.h"
@@ -62,7 +63,7 @@ class WebGame {
   bool start();
   /// One real-time frame (the browser's animation frame).
   void frame();
-  std::string control(const char* line) { return control_ ? control_->handleLine(line) : notInControlMode(); }
+  std::string control(const char* line);
   void touch(engine::TouchPhase phase, int id, float pixelX, float pixelY);
   void backKey();
   void lifecycle(bool foreground);
@@ -128,8 +129,9 @@ bool WebGame::start() {
     engine::Services::setClock(std::make_unique<engine::RealClock>());
   }
 
-  // Controlled, the page draws every frame too: a person watching sees what the controller does.
-  director.setRenderer(renderer_.get());
+  // Controlled, frames are drawn once a request has run them (see `control`), not each
+  // frame: a replay's thousands of frames then cost no drawing, as headless on the desktop.
+  if (!options_.control) director.setRenderer(renderer_.get());
   app_ = makeApplication(options_);
   if (!app_ || !app_->run()) {
     engine::logProblem("the application did not finish launching");
@@ -142,6 +144,19 @@ bool WebGame::start() {
     control_ = std::make_unique<engine::ControlServer>(manualClock_, hostOverrides_, std::move(hooks));
   }
   return true;
+}
+
+std::string WebGame::control(const char* line) {
+  if (!control_) return notInControlMode();
+  std::string answer = control_->handleLine(line);
+  // The canvas shows where the controller has brought the game.
+  engine::Director& director = engine::Director::shared();
+  if (!director.hasEnded()) {
+    director.setRenderer(renderer_.get());
+    director.drawScene();
+    director.setRenderer(nullptr);
+  }
+  return answer;
 }
 
 void WebGame::frame() {
@@ -188,7 +203,10 @@ void WebGame::persistStore() {
 
 bool WebGame::screenshot(const std::string& path) {
   // The page keeps the picture under `path`; the drawing buffer holds the frame just drawn.
-  engine::Director::shared().drawScene();
+  engine::Director& director = engine::Director::shared();
+  director.setRenderer(renderer_.get());
+  director.drawScene();
+  director.setRenderer(nullptr);
   return EM_ASM_INT({ return Module.snoutdashKeepScreenshot(UTF8ToString($0)) ? 1 : 0; }, path.c_str()) != 0;
 }
 
@@ -236,6 +254,14 @@ EMSCRIPTEN_KEEPALIVE void sdFlushStore() {
 }
 
 EMSCRIPTEN_KEEPALIVE int sdHasEnded() { return engine::Director::shared().hasEnded() ? 1 : 0; }
+
+/// The class of the running scene's main layer, as the control protocol's tree names it
+/// (the page marks the moment the main menu first shows).
+EMSCRIPTEN_KEEPALIVE const char* sdSceneName() {
+  static std::string name;
+  name = engine::SceneInspector::inspectRunningScene().value("scene", "");
+  return name.c_str();
+}
 }
 
 int main(int argc, char** argv) {

@@ -222,7 +222,9 @@
 
   function watchForTheEnd(Module) {
     const ended = Module.cwrap('sdHasEnded', 'number', []);
+    const scene = Module.cwrap('sdSceneName', 'string', []);
     const check = () => {
+      if (!marks.mainMenu && scene() === 'MainMenu') marks.mainMenu = performance.now();
       if (ended()) { say('The game has ended. Reload the page to play again.'); return; }
       requestAnimationFrame(check);
     };
@@ -232,10 +234,12 @@
   // --- start-up ---------------------------------------------------------------
   async function start() {
     say('');
+    api.stage = 'index';
     const [index, db] = await Promise.all([fetch('content.json').then((r) => r.json()), openDatabase()]);
     const wasmSize = Number(document.querySelector('meta[name="snoutdash-wasm-size"]')?.content) || 0;
     const fontBytes = index.fonts.reduce((sum, font) => sum + font.size, 0);
     const total = index.packSize + fontBytes + wasmSize;
+    api.stage = 'download';
     let loaded = 0;
     const progress = (bytes) => {
       loaded += bytes;
@@ -252,6 +256,7 @@
       fetchWithProgress('snoutdash.wasm', progress), fetchWithProgress(index.pack, progress), readSavedFiles(db),
       ...fontLoads]);
     marks.downloaded = performance.now();
+    api.stage = 'decode';
 
     const files = new Map();
     for (const file of index.files) files.set(file.name, pack.subarray(file.offset, file.offset + file.size));
@@ -263,6 +268,7 @@
       return [file.name, bitmap];
     }));
     marks.decoded = performance.now();
+    api.stage = 'module';
 
     const frame = gameFrame();
     canvas.width = frame.width;
@@ -306,6 +312,14 @@
       onAbort: (what) => fail(`The game stopped: ${what}`),
     };
     Module.onRuntimeInitialized = () => {
+      try {
+        startGame();
+      } catch (error) {
+        fail(`The game could not start: ${error.message || error}`);
+      }
+    };
+    const startGame = () => {
+      api.stage = 'start';
       const FS = Module.FS;
       FS.mkdir(kContentDir);
       for (const [name, bytes] of files) FS.writeFile(`${kContentDir}/${name}`, bytes);
@@ -313,7 +327,9 @@
       for (const file of saved) FS.writeFile(`${kDataDir}/${file.name}`, new Uint8Array(file.bytes));
       wireInput(Module, audio);
       wireLifecycle(Module);
+      api.stage = 'main';
       const status = Module.callMain(gameArguments(frame));
+      api.stage = 'running';
       if (status !== 0) { fail('The game could not start; the console says why.'); return; }
       marks.firstFrame = performance.now();
       const control = Module.cwrap('sdControl', 'string', ['string']);
@@ -351,6 +367,7 @@
 
   // One tab at a time keeps the store: a second one would overwrite the first one's progress.
   function startWithTheStore() {
+    api.stage = 'lock';
     if (!navigator.locks) {
       console.warn('snoutdash: this browser cannot tell whether another tab has the game open');
       return start();

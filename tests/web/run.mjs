@@ -1,0 +1,324 @@
+// The browser build's tests in Debian's Chromium, headless, emulating a phone
+// (390 x 844 points at 3x, touch on). Prints one line per case and
+// "N passed, N failed"; exits non-zero when a case failed.
+//   node tests/web/run.mjs [case ...]
+// SNOUTDASH_WEB_MONKEY_SECONDS: how long the monkey plays (default 600).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {PNG} from 'pngjs';
+import {DesktopGame, findByClass, launchBrowser, openGame, phoneFrame, root, startServer} from './lib.mjs';
+
+const recording = JSON.parse(fs.readFileSync(path.join(root, 'tests/web/data/level1_win.json'), 'utf8'));
+const monkeySeconds = Number(process.env.SNOUTDASH_WEB_MONKEY_SECONDS ?? 600);
+const shotsDir = process.env.SNOUTDASH_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'snoutdash-shots-'));
+fs.mkdirSync(shotsDir, {recursive: true});
+// A pixel matches when every channel is within this of the desktop's; a screen
+// matches when at least kScreenShare of its pixels do.
+const kChannelTolerance = 48;
+const kScreenShare = 0.97;
+
+const kBoardLeft = 48, kBoardBottom = 60, kPitch = 45, kAlphaTag = 38, kBatchTag = 30;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+async function replay(game, requests) {
+  for (const request of requests) {
+    const answer = await game.control(request);
+    check(answer.ok, `${JSON.stringify(request)} answered ${JSON.stringify(answer)}`);
+  }
+}
+
+async function storeInt(game, key) {
+  return (await game.control({op: 'store', get: key, type: 'int'})).value;
+}
+
+async function webShot(page, name) {
+  const answer = await page.control({op: 'screenshot', path: name});
+  check(answer.ok, `screenshot answered ${JSON.stringify(answer)}`);
+  const url = await page.evaluate((key) => snoutdash.screenshots.get(key), name);
+  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+async function desktopShot(game, name) {
+  const file = path.join(shotsDir, `${name}-desktop.png`);
+  const answer = await game.control({op: 'screenshot', path: file});
+  check(answer.ok, `desktop screenshot answered ${JSON.stringify(answer)}`);
+  return PNG.sync.read(fs.readFileSync(file));
+}
+
+function compare(web, desktop, name) {
+  check(web.width === desktop.width && web.height === desktop.height,
+        `${name}: ${web.width}x${web.height} in the browser, ${desktop.width}x${desktop.height} on the desktop`);
+  const diff = new PNG({width: web.width, height: web.height});
+  let matching = 0;
+  let worst = 0;
+  for (let i = 0; i < web.data.length; i += 4) {
+    const d = Math.max(Math.abs(web.data[i] - desktop.data[i]), Math.abs(web.data[i + 1] - desktop.data[i + 1]),
+                       Math.abs(web.data[i + 2] - desktop.data[i + 2]));
+    worst = Math.max(worst, d);
+    const ok = d <= kChannelTolerance;
+    if (ok) ++matching;
+    diff.data[i] = ok ? desktop.data[i] / 3 : 255;
+    diff.data[i + 1] = ok ? desktop.data[i + 1] / 3 : 0;
+    diff.data[i + 2] = ok ? desktop.data[i + 2] / 3 : 0;
+    diff.data[i + 3] = 255;
+  }
+  const share = matching / (web.width * web.height);
+  fs.writeFileSync(path.join(shotsDir, `${name}-web.png`), PNG.sync.write(web));
+  fs.writeFileSync(path.join(shotsDir, `${name}-diff.png`), PNG.sync.write(diff));
+  console.log(`  ${name}: ${(100 * share).toFixed(2)}% of pixels within ${kChannelTolerance} ` +
+              `(largest difference ${worst}); pictures in ${shotsDir}`);
+  check(share >= kScreenShare, `${name}: only ${(100 * share).toFixed(2)}% of pixels match the desktop's`);
+}
+
+// Design points of a board cell, and the page's CSS pixels of a design point.
+const cellOf = (node) => [Math.round((node.pos[0] - kBoardLeft) / kPitch),
+                          Math.round((node.pos[1] - kBoardBottom) / kPitch)];
+const pointOf = ([x, y]) => [kBoardLeft + kPitch * x, kBoardBottom + kPitch * y];
+async function cssPoint(page, [x, y]) {
+  return page.evaluate(([dx, dy]) => {
+    const canvas = document.getElementById('game');
+    const box = canvas.getBoundingClientRect();
+    const designHeight = 320 * canvas.height / canvas.width;
+    return [box.left + dx / 320 * box.width, box.top + (designHeight - dy) / designHeight * box.height];
+  }, [x, y]);
+}
+
+async function board(page) {
+  const layer = findByClass((await page.control({op: 'tree'})).root, 'GameMode1');
+  const alpha = layer.children.find((c) => c.tag === kAlphaTag);
+  const batch = layer.children.find((c) => c.tag === kBatchTag);
+  return {gap: cellOf(alpha), pieces: batch.children.map((p) => `${cellOf(p).join(',')}:${p.tag}`).sort().join(' ')};
+}
+
+const cases = {
+  async loadsWithoutErrors({browser, url}) {
+    const page = await openGame(browser, url);
+    await page.waitForFunction('snoutdash.marks.mainMenu', {timeout: 60000});
+    const marks = await page.evaluate('snoutdash.marks');
+    console.log(`  first frame ${(marks.firstFrame - marks.start).toFixed(0)} ms, main menu ` +
+                `${(marks.mainMenu - marks.start).toFixed(0)} ms after the page's script started ` +
+                `(content downloaded at ${(marks.downloaded - marks.start).toFixed(0)} ms)`);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
+    await page.finish();
+  },
+
+  async replayedWinIsKeptOverAReload({browser, url}) {
+    const query = `?control&seed=${recording.seed}&level=${recording.level}&lang=en`;
+    const page = await openGame(browser, url, query);
+    await replay(page, recording.requests);
+    const scene = (await page.control({op: 'tree'})).scene;
+    check(scene === 'GameWinLayer', `the replay ended on ${scene}`);
+    const desktop = new DesktopGame(['--seed', String(recording.seed), '--level', '1', '--frame', phoneFrame]);
+    await replay(desktop, recording.requests);
+    const expected = {level: 2, stars: await storeInt(desktop, 'star_num1'), coins: await storeInt(desktop, 'coin')};
+    await desktop.quit();
+    await page.evaluate('snoutdash.whenSaved()');
+    await openGame(browser, url, '?control', {page});
+    const kept = {level: await storeInt(page, 'level'), stars: await storeInt(page, 'star_num1'),
+                  coins: await storeInt(page, 'coin')};
+    console.log(`  after the reload: ${JSON.stringify(kept)} (the desktop's replay: ${JSON.stringify(expected)})`);
+    check(JSON.stringify(kept) === JSON.stringify(expected), 'the progress was not kept');
+    check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
+    await page.finish();
+  },
+
+  async secondTabSaysTheGameIsOpenElsewhere({browser, url}) {
+    const first = await openGame(browser, url, '?control');
+    const context = first.browserContext();
+    const second = await openGame(browser, url, '?control', {context});
+    const text = await second.evaluate(() => document.getElementById('status').textContent);
+    check(await second.evaluate('!!snoutdash.elsewhere && !snoutdash.ready'), 'the second tab started the game too');
+    check(/open in another tab/.test(text), `the second tab says "${text}"`);
+    check((await first.control({op: 'step', seconds: 0.1})).ok, 'the first tab stopped answering');
+    await second.close();
+    await first.finish();
+  },
+
+  async touchesPlayMoves({browser, url}) {
+    const page = await openGame(browser, url, `?control&seed=${recording.seed}&level=1`);
+    await page.control({op: 'step', seconds: 0.5});
+    const frame = () => page.control({op: 'step', seconds: 1 / 60});
+    const before = await board(page);
+    const {gap} = before;
+    const from = [gap[0] > 0 ? gap[0] - 1 : gap[0] + 1, gap[1]];
+
+    // A tap on the pig next to the gap moves nothing.
+    const [tx, ty] = await cssPoint(page, pointOf(from));
+    await page.touchscreen.touchStart(tx, ty);
+    await frame();
+    await page.touchscreen.touchEnd();
+    await page.control({op: 'step', seconds: 2});
+    const afterTap = await board(page);
+    check(afterTap.gap.join() === gap.join() && afterTap.pieces === before.pieces, 'a tap moved the board');
+
+    // A swipe of that pig toward the gap slides it there.
+    const [fx, fy] = await cssPoint(page, pointOf(from));
+    const [gx, gy] = await cssPoint(page, pointOf(gap));
+    await page.touchscreen.touchStart(fx, fy);
+    await frame();
+    for (let step = 1; step <= 8; ++step) {
+      await page.touchscreen.touchMove(fx + (gx - fx) * step / 16, fy + (gy - fy) * step / 16);
+      await frame();
+    }
+    await page.touchscreen.touchEnd();
+    await page.control({op: 'step', seconds: 4});
+    const afterSwipe = await board(page);
+    check(afterSwipe.gap.join() !== gap.join(), `the swipe toward the alpha piece was refused (gap still at ${gap})`);
+    await page.finish();
+  },
+
+  async screensMatchTheDesktop({browser, url}) {
+    const screens = [
+      {name: 'main-menu', args: ['--screen', 'MainMenu'], query: '&screen=MainMenu', seconds: 1.5},
+      {name: 'map', args: ['--screen', 'MapScene'], query: '&screen=MapScene', seconds: 1.5},
+      {name: 'level-1', args: ['--level', '1'], query: '&level=1', seconds: 1.5},
+      {name: 'won', args: ['--level', '1'], query: '&level=1', requests: recording.requests},
+    ];
+    const failures = [];
+    let page = null;
+    for (const lang of ['en', 'zh']) {
+      for (const screen of screens) {
+        const name = `${screen.name}-${lang}`;
+        page = await openGame(browser, url, `?control&seed=${recording.seed}&lang=${lang}${screen.query}`, {page});
+        const desktop = new DesktopGame(['--seed', String(recording.seed), '--lang', lang, '--frame', phoneFrame,
+                                         ...screen.args]);
+        const requests = screen.requests || [{op: 'step', seconds: screen.seconds}];
+        await replay(page, requests);
+        await replay(desktop, requests);
+        try {
+          compare(await webShot(page, name), await desktopShot(desktop, name), name);
+        } catch (error) {
+          failures.push(error.message);
+        }
+        await desktop.quit();
+      }
+    }
+    await page.finish();
+    check(failures.length === 0, failures.join('; '));
+  },
+
+  async frameTimes({browser, url}) {
+    // The browser: each frame run and drawn (WebGL) through the page's control function.
+    // gl.finish() waits for the drawing itself, not only for its commands to be queued.
+    const timeFrames = (page, frames) => page.evaluate((count) => {
+      const gl = document.getElementById('game').getContext('webgl');
+      const times = [];
+      for (let i = 0; i < count; ++i) {
+        const start = performance.now();
+        snoutdash.control('{"op":"step","seconds":0.016666666666666666}');
+        gl.finish();
+        times.push(performance.now() - start);
+      }
+      times.sort((a, b) => a - b);
+      return {median: times[Math.floor(count / 2)], p95: times[Math.floor(count * 0.95)]};
+    }, frames);
+    const desktopFrames = async (game, frames) => {
+      const times = [];
+      for (let i = 0; i < frames; ++i) {
+        const start = process.hrtime.bigint();
+        await game.control({op: 'step', seconds: 1 / 60});
+        times.push(Number(process.hrtime.bigint() - start) / 1e6);
+      }
+      times.sort((a, b) => a - b);
+      return {median: times[Math.floor(frames / 2)], p95: times[Math.floor(frames * 0.95)]};
+    };
+    const cascade = recording.requests.slice(0, 2);  // the first move; its clears cascade next
+    const drag = [{op: 'step', seconds: 1.5}, {op: 'touch', phase: 'began', x: 160, y: 200},
+                  {op: 'touch', phase: 'moved', x: 160, y: 260}];
+    const results = [];
+    for (const [name, query, args, requests] of [
+      ['mid-cascade board', `&level=1`, ['--level', '1'], cascade],
+      ['map drag', `&screen=MapScene`, ['--screen', 'MapScene'], drag]]) {
+      const page = await openGame(browser, url, `?control&seed=${recording.seed}${query}`);
+      await replay(page, requests);
+      const web = await timeFrames(page, 60);
+      await page.finish();
+      const desktop = new DesktopGame(['--seed', String(recording.seed), '--frame', phoneFrame, ...args]);
+      await replay(desktop, requests);
+      const native = await desktopFrames(desktop, 60);
+      await desktop.quit();
+      results.push(`  ${name}: browser ${web.median.toFixed(2)} ms median, ${web.p95.toFixed(2)} ms p95 ` +
+                   `(update and WebGL drawing, software GL); desktop ${native.median.toFixed(2)} ms median, ` +
+                   `${native.p95.toFixed(2)} ms p95 (headless: update only, with the request's round trip)`);
+    }
+    results.forEach((line) => console.log(line));
+  },
+
+  async monkeyPlaysWithoutACrash({browser, url}) {
+    const seed = Number(process.env.SNOUTDASH_WEB_MONKEY_SEED ?? Date.now() % 100000);
+    console.log(`  ${monkeySeconds} s of the monkey, seed ${seed}`);
+    let state = seed >>> 0;
+    const random = () => {
+      state = (state * 1664525 + 1013904223) >>> 0;
+      return state / 4294967296;
+    };
+    let page = await openGame(browser, url, `?control&seed=${seed}`);
+    if (process.env.SNOUTDASH_WEB_DEBUG) page.on('console', (m) => console.log(`    console: ${m.text()}`));
+    const deadline = Date.now() + monkeySeconds * 1000;
+    let requests = 0;
+    let restarts = 0;
+    while (Date.now() < deadline) {
+      const point = () => [random() * 320, random() * 560];
+      const roll = random();
+      let request;
+      if (roll < 0.45) request = {op: 'tap', x: point()[0], y: point()[1]};
+      else if (roll < 0.75) request = {op: 'swipe', from: point(), to: point()};
+      else if (roll < 0.8) request = {op: 'app', event: random() < 0.5 ? 'background' : 'foreground'};
+      else if (roll < 0.83) request = {op: 'key', key: 'back'};
+      else request = {op: 'step', seconds: random() * 2};
+      const answer = await page.control(request);
+      ++requests;
+      check(answer.ok, `${JSON.stringify(request)} answered ${JSON.stringify(answer)}`);
+      // The back key on the main menu ends the game, as on a phone: open it again.
+      if (await page.evaluate('Module.ccall("sdHasEnded", "number", [], [])')) {
+        ++restarts;
+        if (process.env.SNOUTDASH_WEB_DEBUG) console.log(`  reopening after ${requests} requests`);
+        try {
+          await openGame(browser, url, `?control&seed=${seed + restarts}`, {page});
+        } catch (error) {
+          if (process.env.SNOUTDASH_WEB_DEBUG) {
+            const saved = await page.evaluate(() => new Promise((resolve) => {
+              const open = indexedDB.open('snoutdash', 1);
+              open.onsuccess = () => {
+                const get = open.result.transaction('files').objectStore('files').get('snoutdash_store.plist');
+                get.onsuccess = () => resolve(new TextDecoder().decode(get.result));
+              };
+            }));
+            fs.writeFileSync('/tmp/hang_store.plist', saved);
+          }
+          throw error;
+        }
+      }
+      check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
+    }
+    console.log(`  ${requests} requests, the game ended and was opened again ${restarts} times`);
+    await page.finish();
+  },
+};
+
+const only = process.argv.slice(2);
+const server = await startServer();
+const browser = await launchBrowser();
+let passed = 0;
+let failed = 0;
+for (const [name, run] of Object.entries(cases)) {
+  if (only.length && !only.includes(name)) continue;
+  const started = Date.now();
+  try {
+    await run({browser, url: server.url});
+    ++passed;
+    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+await browser.close();
+server.stop();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
