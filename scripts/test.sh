@@ -47,4 +47,18 @@ for target in plist_fuzz store_fuzz control_fuzz; do
   fi
 done
 
+echo "== browser build =="
+# The game in Debian's Chromium (SNOUTDASH_WEB_MONKEY_SECONDS sets the monkey's run, 600 by default).
+web_log="$root/build-web/web-test.log"
+mkdir -p "$root/build-web"
+SNOUTDASH_WEB_MONKEY_SECONDS="${SNOUTDASH_WEB_MONKEY_SECONDS:-600}" "$root/scripts/web_test.sh" 2>&1 | tee "$web_log" || true
+web_line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$web_log" | tail -n 1 || true)"
+if [ -n "$web_line" ]; then
+  passed=$((passed + $(cut -d' ' -f1 <<<"$web_line")))
+  failed=$((failed + $(cut -d' ' -f3 <<<"$web_line")))
+else
+  echo "the browser stage did not finish"
+  failed=$((failed + 1))
+fi
+
 echo "total: $passed passed, $failed failed"

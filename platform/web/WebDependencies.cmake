@@ -24,3 +24,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 # What the toolchain's older standard library lacks, for every source.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/StandardLibraryGaps.h")
+# The engine and the game catch exceptions (the control server answers a bad request
+# with an error, as on the desktop); emscripten leaves catching off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# clang (this toolchain) reports a game class's init overload that hides the engine's
+# init(); gcc, which builds the desktop, does not, and the hiding is what the game means.
+add_compile_options(-Wno-overloaded-virtual)

@@ -70,6 +70,8 @@ class WebGame {
   /// Saves now what is unsaved (the page is going away).
   void flushStore();
   bool controlled() const { return options_.control; }
+  /// Whether a control request draws the frame it leaves (on by default; timing runs turn it off).
+  void setDrawAfterControl(bool on) { drawAfterControl_ = on; }
 
  private:
   static std::string notInControlMode() {
@@ -86,6 +88,7 @@ class WebGame {
   std::unique_ptr<engine::ControlServer> control_;
   double last_ = -1;
   int persistedSaves_ = 0;
+  bool drawAfterControl_ = true;
 };
 
 bool WebGame::start() {
@@ -151,7 +154,7 @@ std::string WebGame::control(const char* line) {
   std::string answer = control_->handleLine(line);
   // The canvas shows where the controller has brought the game.
   engine::Director& director = engine::Director::shared();
-  if (!director.hasEnded()) {
+  if (drawAfterControl_ && !director.hasEnded()) {
     director.setRenderer(renderer_.get());
     director.drawScene();
     director.setRenderer(nullptr);
@@ -251,6 +254,10 @@ EMSCRIPTEN_KEEPALIVE void sdLifecycle(int foreground) {
 
 EMSCRIPTEN_KEEPALIVE void sdFlushStore() {
   if (game) game->flushStore();
+}
+
+EMSCRIPTEN_KEEPALIVE void sdDrawAfterControl(int on) {
+  if (game) game->setDrawAfterControl(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int sdHasEnded() { return engine::Director::shared().hasEnded() ? 1 : 0; }

@@ -75,9 +75,9 @@ export async function openGame(browser, url, query = '', {page: reuse, context: 
     };
     page.problems = [];
     page.on('console', (message) => {
-      if (message.type() === 'error') page.problems.push(message.text());
+      if (message.type() === 'error') page.problems.push(`${message.text()} (${message.location()?.url || 'page'})`);
     });
-    page.on('pageerror', (error) => page.problems.push(error.message));
+    page.on('pageerror', (error) => page.problems.push(`uncaught: ${error.stack || error.message || error}`));
     await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) Mobile Safari/537.36'});
   }
   await page.goto(`${url}${query}`);
@@ -93,8 +93,11 @@ export async function openGame(browser, url, query = '', {page: reuse, context: 
   if (await page.evaluate('!!snoutdash.elsewhere')) return page;
   const failed = await page.evaluate('snoutdash.failed');
   if (failed) throw new Error(`the page failed: ${failed}`);
-  page.control = async (request) => JSON.parse(await page.evaluate((line) => snoutdash.control(line),
-                                                                  JSON.stringify(request)));
+  // A request is an object, or a line as it stands (for bad requests).
+  page.control = async (request) => {
+    const line = typeof request === 'string' ? request : JSON.stringify(request);
+    return JSON.parse(await page.evaluate((text) => snoutdash.control(text), line));
+  };
   return page;
 }
 

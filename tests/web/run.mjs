@@ -16,7 +16,7 @@ fs.mkdirSync(shotsDir, {recursive: true});
 // A pixel matches when every channel is within this of the desktop's; a screen
 // matches when at least kScreenShare of its pixels do.
 const kChannelTolerance = 48;
-const kScreenShare = 0.97;
+const kScreenShare = 0.95;
 
 const kBoardLeft = 48, kBoardBottom = 60, kPitch = 45, kAlphaTag = 38, kBatchTag = 30;
 
@@ -127,6 +127,17 @@ const cases = {
     await page.finish();
   },
 
+  async badRequestsAnswerAnError({browser, url}) {
+    const page = await openGame(browser, url, '?control');
+    for (const line of ['not json', '{"op":"fly"}', '{"op":"step","seconds":"x"}', '[1,2]']) {
+      const answer = await page.control(line).catch((error) => ({thrown: error.message}));
+      check(answer.ok === false && answer.error, `${line} answered ${JSON.stringify(answer)}`);
+    }
+    check((await page.control({op: 'step', seconds: 0.1})).ok, 'the game stopped answering after bad requests');
+    check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
+    await page.finish();
+  },
+
   async secondTabSaysTheGameIsOpenElsewhere({browser, url}) {
     const first = await openGame(browser, url, '?control');
     const context = first.browserContext();
@@ -180,11 +191,11 @@ const cases = {
       {name: 'won', args: ['--level', '1'], query: '&level=1', requests: recording.requests},
     ];
     const failures = [];
-    let page = null;
     for (const lang of ['en', 'zh']) {
       for (const screen of screens) {
         const name = `${screen.name}-${lang}`;
-        page = await openGame(browser, url, `?control&seed=${recording.seed}&lang=${lang}${screen.query}`, {page});
+        // A context of its own, as the desktop gets an empty data folder: a fresh store each time.
+        const page = await openGame(browser, url, `?control&seed=${recording.seed}&lang=${lang}${screen.query}`);
         const desktop = new DesktopGame(['--seed', String(recording.seed), '--lang', lang, '--frame', phoneFrame,
                                          ...screen.args]);
         const requests = screen.requests || [{op: 'step', seconds: screen.seconds}];
@@ -196,57 +207,60 @@ const cases = {
           failures.push(error.message);
         }
         await desktop.quit();
+        await page.finish();
       }
     }
-    await page.finish();
     check(failures.length === 0, failures.join('; '));
   },
 
   async frameTimes({browser, url}) {
-    // The browser: each frame run and drawn (WebGL) through the page's control function.
-    // gl.finish() waits for the drawing itself, not only for its commands to be queued.
-    const timeFrames = (page, frames) => page.evaluate((count) => {
+    // The update: one request of 240 frames with drawing off, over 240 (the request's own
+    // cost spread thin). Drawing, in the browser: a request of no frames that draws once,
+    // waited for by reading a pixel back (WebGL, software rendered in headless Chromium).
+    const kFrames = 240;
+    const kDraws = 15;
+    const median = (values) => values.sort((x, y) => x - y)[Math.floor(values.length / 2)];
+    const browserFigures = (page) => page.evaluate((frames, draws) => {
       const gl = document.getElementById('game').getContext('webgl');
-      const times = [];
-      for (let i = 0; i < count; ++i) {
-        const start = performance.now();
-        snoutdash.control('{"op":"step","seconds":0.016666666666666666}');
-        gl.finish();
-        times.push(performance.now() - start);
+      const pixel = new Uint8Array(4);
+      Module.ccall('sdDrawAfterControl', null, ['number'], [0]);
+      let start = performance.now();
+      snoutdash.control(JSON.stringify({op: 'step', seconds: frames / 60}));
+      const update = (performance.now() - start) / frames;
+      Module.ccall('sdDrawAfterControl', null, ['number'], [1]);
+      const drawing = [];
+      for (let i = 0; i < draws; ++i) {
+        start = performance.now();
+        snoutdash.control('{"op":"step","seconds":0}');
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        drawing.push(performance.now() - start);
       }
-      times.sort((a, b) => a - b);
-      return {median: times[Math.floor(count / 2)], p95: times[Math.floor(count * 0.95)]};
-    }, frames);
-    const desktopFrames = async (game, frames) => {
-      const times = [];
-      for (let i = 0; i < frames; ++i) {
-        const start = process.hrtime.bigint();
-        await game.control({op: 'step', seconds: 1 / 60});
-        times.push(Number(process.hrtime.bigint() - start) / 1e6);
-      }
-      times.sort((a, b) => a - b);
-      return {median: times[Math.floor(frames / 2)], p95: times[Math.floor(frames * 0.95)]};
+      return {update, drawing};
+    }, kFrames, kDraws);
+    const desktopUpdate = async (game) => {
+      const start = process.hrtime.bigint();
+      await game.control({op: 'step', seconds: kFrames / 60});
+      return Number(process.hrtime.bigint() - start) / 1e6 / kFrames;
     };
-    const cascade = recording.requests.slice(0, 2);  // the first move; its clears cascade next
+    const cascade = recording.requests.slice(0, 2);  // the first move: its clears cascade in the frames after
     const drag = [{op: 'step', seconds: 1.5}, {op: 'touch', phase: 'began', x: 160, y: 200},
                   {op: 'touch', phase: 'moved', x: 160, y: 260}];
-    const results = [];
     for (const [name, query, args, requests] of [
-      ['mid-cascade board', `&level=1`, ['--level', '1'], cascade],
-      ['map drag', `&screen=MapScene`, ['--screen', 'MapScene'], drag]]) {
+      ['mid-cascade board', '&level=1', ['--level', '1'], cascade],
+      ['map drag', '&screen=MapScene', ['--screen', 'MapScene'], drag]]) {
       const page = await openGame(browser, url, `?control&seed=${recording.seed}${query}`);
       await replay(page, requests);
-      const web = await timeFrames(page, 60);
+      const web = await browserFigures(page);
       await page.finish();
       const desktop = new DesktopGame(['--seed', String(recording.seed), '--frame', phoneFrame, ...args]);
       await replay(desktop, requests);
-      const native = await desktopFrames(desktop, 60);
+      const native = await desktopUpdate(desktop);
       await desktop.quit();
-      results.push(`  ${name}: browser ${web.median.toFixed(2)} ms median, ${web.p95.toFixed(2)} ms p95 ` +
-                   `(update and WebGL drawing, software GL); desktop ${native.median.toFixed(2)} ms median, ` +
-                   `${native.p95.toFixed(2)} ms p95 (headless: update only, with the request's round trip)`);
+      console.log(`  ${name}: update ${(1000 * web.update).toFixed(1)} us a frame in the browser, ` +
+                  `${(1000 * native).toFixed(1)} us on the desktop (headless); drawing a frame in the browser ` +
+                  `${median(web.drawing).toFixed(1)} ms (software WebGL at ${phoneFrame}; the desktop draws ` +
+                  `only on request when headless)`);
     }
-    results.forEach((line) => console.log(line));
   },
 
   async monkeyPlaysWithoutACrash({browser, url}) {

@@ -209,12 +209,12 @@
       const gl = this.gl;
       const texture = this.makeTexture();
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-      // The texture holds the picture now; the decoded copy would only take memory.
-      bitmap.close?.();
-      this.pictures.delete(key);
       const id = this.nextTexture++;
       this.textures.set(id, texture);
       const made = {texture: id, width: bitmap.width, height: bitmap.height};
+      // The texture holds the picture now; the decoded copy would only take memory.
+      bitmap.close?.();
+      this.pictures.delete(key);
       this.uploaded.set(key, made);
       return made;
     }
