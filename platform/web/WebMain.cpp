@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <emscripten/emscripten.h>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,24 @@ bool WebGame::screenshot(const std::string& path) {
 
 std::unique_ptr<WebGame> game;
 
+// What the page calls runs under no C++ caller: an exception escaping it would surface in
+// the page as a bare number. It is logged by name instead, and the game goes on.
+void reportEscaped(const std::string& line) {
+  engine::logProblem(line);
+  EM_ASM({ console.error(UTF8ToString($0)); }, line.c_str());
+}
+
+template <typename Work>
+void guarded(const char* entry, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    reportEscaped(std::string("web: ") + entry + " failed: " + error.what());
+  } catch (...) {
+    reportEscaped(std::string("web: ") + entry + " failed");
+  }
+}
+
 engine::TouchPhase phaseFromCode(int code) {
   switch (code) {
     case 0:
@@ -235,25 +254,36 @@ extern "C" {
 /// The control protocol: one request line in, its answer line out.
 EMSCRIPTEN_KEEPALIVE const char* sdControl(const char* line) {
   static std::string answer;
-  answer = game ? game->control(line) : R"({"ok":false,"error":"the game is not running"})";
+  answer = R"({"ok":false,"error":"the game is not running"})";
+  guarded("control", [&] {
+    if (game) answer = game->control(line);
+  });
   return answer.c_str();
 }
 
 /// A touch at a pixel of the canvas's drawing buffer (origin top-left); phase 0 began, 1 moved, 2 ended, 3 cancelled.
 EMSCRIPTEN_KEEPALIVE void sdTouch(int phase, int id, float pixelX, float pixelY) {
-  if (game) game->touch(phaseFromCode(phase), id, pixelX, pixelY);
+  guarded("touch", [&] {
+    if (game) game->touch(phaseFromCode(phase), id, pixelX, pixelY);
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void sdBackKey() {
-  if (game) game->backKey();
+  guarded("back key", [] {
+    if (game) game->backKey();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void sdLifecycle(int foreground) {
-  if (game) game->lifecycle(foreground != 0);
+  guarded("lifecycle", [&] {
+    if (game) game->lifecycle(foreground != 0);
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void sdFlushStore() {
-  if (game) game->flushStore();
+  guarded("saving", [] {
+    if (game) game->flushStore();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void sdDrawAfterControl(int on) {
@@ -266,7 +296,8 @@ EMSCRIPTEN_KEEPALIVE int sdHasEnded() { return engine::Director::shared().hasEnd
 /// (the page marks the moment the main menu first shows).
 EMSCRIPTEN_KEEPALIVE const char* sdSceneName() {
   static std::string name;
-  name = engine::SceneInspector::inspectRunningScene().value("scene", "");
+  name.clear();
+  guarded("scene name", [] { name = engine::SceneInspector::inspectRunningScene().value("scene", ""); });
   return name.c_str();
 }
 }
@@ -287,6 +318,6 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   // Controlled, frames run only on the controller's requests, as on the desktop.
-  if (!game->controlled()) emscripten_set_main_loop([] { game->frame(); }, 0, false);
+  if (!game->controlled()) emscripten_set_main_loop([] { guarded("frame", [] { game->frame(); }); }, 0, false);
   return kExitOk;
 }

@@ -54,10 +54,10 @@ export function startServer() {
 /// Opens the game in a new phone-sized page; `query` is the page's address query.
 /// Each new page gets a browser context of its own (storage, locks), as a new
 /// phone would; `page` opens the address again in that page and its storage.
-export async function openGame(browser, url, query = '', {page: reuse, context: shared} = {}) {
+export async function openGame(browser, url, query = '', {page: reuse, context: shared, watch} = {}) {
   const context = reuse ? null : shared || await browser.createBrowserContext();
   if (context) context.opening = (context.opening || 0) + 1;
-  const page = reuse || await context.newPage();
+  const page = reuse || watch || await context.newPage();
   if (context) --context.opening;
   if (!reuse) {
     // Links the game opens land in new tabs: noted, then closed, so the game's tab stays in front.

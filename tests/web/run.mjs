@@ -96,13 +96,49 @@ async function board(page) {
 
 const cases = {
   async loadsWithoutErrors({browser, url}) {
-    const page = await openGame(browser, url);
+    const context = await browser.createBrowserContext();
+    const downloads = [];
+    const watcher = await context.newPage();
+    watcher.on('response', async (response) => {
+      const length = Number(response.headers()['content-length'] || 0);
+      downloads.push({url: new URL(response.url()).pathname, length});
+    });
+    const page = await openGame(browser, url, '', {page: null, context, watch: watcher});
     await page.waitForFunction('snoutdash.marks.mainMenu', {timeout: 60000});
     const marks = await page.evaluate('snoutdash.marks');
     console.log(`  first frame ${(marks.firstFrame - marks.start).toFixed(0)} ms, main menu ` +
                 `${(marks.mainMenu - marks.start).toFixed(0)} ms after the page's script started ` +
                 `(content downloaded at ${(marks.downloaded - marks.start).toFixed(0)} ms)`);
     await new Promise((resolve) => setTimeout(resolve, 1000));
+    check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
+    // The first visit: at most 10 MB in all, the full Chinese font not among it.
+    const kinds = {wasm: /\.wasm$/, code: /\.(js|html)$|\/$/, content: /content\./, fonts: /fonts\//};
+    const sizes = Object.fromEntries(Object.entries(kinds).map(([kind, pattern]) =>
+      [kind, downloads.filter((d) => pattern.test(d.url)).reduce((sum, d) => sum + d.length, 0)]));
+    const total = downloads.reduce((sum, d) => sum + d.length, 0);
+    console.log(`  first visit: ${(total / 1e6).toFixed(2)} MB in all (wasm ${(sizes.wasm / 1e6).toFixed(2)}, ` +
+                `code ${(sizes.code / 1e6).toFixed(2)}, content ${(sizes.content / 1e6).toFixed(2)}, ` +
+                `fonts ${(sizes.fonts / 1e6).toFixed(2)} MB)`);
+    check(total <= 10e6, `the first visit downloads ${total} bytes`);
+    check(!downloads.some((d) => d.url.includes('sd-full')), 'the first visit loaded the full Chinese font');
+    await page.finish();
+    await context.close();
+  },
+
+  async aNameOutsideTheSubsetLoadsTheFullFont({browser, url}) {
+    const page = await openGame(browser, url, '?control&lang=zh&screen=TopTenLayer');
+    const fonts = [];
+    page.on('request', (request) => { if (request.url().includes('/fonts/')) fonts.push(request.url()); });
+    await page.control({op: 'step', seconds: 1});
+    check(fonts.length === 0, `fonts were loaded before a name needed one: ${fonts}`);
+    // A name in characters no text of the game uses.
+    await page.control({op: 'host', callback: 'nativeSendPlayerName', text: '龘靐齉'});
+    await page.control({op: 'host', callback: 'nativeSendPlayerName1', text: '龘靐齉'});
+    for (let i = 0; i < 20 && !fonts.some((f) => f.includes('sd-full')); ++i) {
+      await page.control({op: 'step', seconds: 0.5});
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    check(fonts.some((f) => f.includes('sd-full')), 'the full font was not asked for');
     check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
     await page.finish();
   },

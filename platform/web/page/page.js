@@ -186,7 +186,10 @@
         } else if (!down.has(event.pointerId)) {
           return;  // a mouse moving with no button held is no touch
         }
-        if (type === 'pointerup' || type === 'pointercancel') down.delete(event.pointerId);
+        if (type === 'pointerup' || type === 'pointercancel') {
+          down.delete(event.pointerId);
+          audio.unlock();  // some phones let sound start only when a touch ends
+        }
         const [x, y] = toFrame(event.clientX, event.clientY);
         touch(phases[type], event.pointerId, x, y);
       }, {passive: false});
