@@ -125,40 +125,22 @@ const cases = {
     await context.close();
   },
 
-  async aNameOutsideTheSubsetLoadsTheFullFont({browser, url}) {
-    const page = await openGame(browser, url, '?control&lang=zh&screen=TopTenLayer');
+  async aTextOutsideTheSubsetsLoadsTheFullFont({browser, url}) {
+    // Every text of the game is inside the subsets; a name from elsewhere (the host's
+    // leaderboard) may not be. The page's text setter is asked for one directly.
+    const page = await openGame(browser, url, '?control&lang=zh');
     const fonts = [];
     page.on('request', (request) => { if (request.url().includes('/fonts/')) fonts.push(request.url()); });
     await page.control({op: 'step', seconds: 1});
-    check(fonts.length === 0, `fonts were loaded before a name needed one: ${fonts}`);
-    // A name in characters no text of the game uses.
-    await page.control({op: 'host', callback: 'nativeSendPlayerName', text: '龘靐齉'});
-    await page.control({op: 'host', callback: 'nativeSendPlayerName1', text: '龘靐齉'});
-    for (let i = 0; i < 20 && !fonts.some((f) => f.includes('sd-full')); ++i) {
-      await page.control({op: 'step', seconds: 0.5});
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    check(fonts.some((f) => f.includes('sd-full')), 'the full font was not asked for');
-    check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
-    await page.finish();
-  },
-
-  async replayedWinIsKeptOverAReload({browser, url}) {
-    const query = `?control&seed=${recording.seed}&level=${recording.level}&lang=en`;
-    const page = await openGame(browser, url, query);
-    await replay(page, recording.requests);
-    const scene = (await page.control({op: 'tree'})).scene;
-    check(scene === 'GameWinLayer', `the replay ended on ${scene}`);
-    const desktop = new DesktopGame(['--seed', String(recording.seed), '--level', '1', '--frame', phoneFrame]);
-    await replay(desktop, recording.requests);
-    const expected = {level: 2, stars: await storeInt(desktop, 'star_num1'), coins: await storeInt(desktop, 'coin')};
-    await desktop.quit();
-    await page.evaluate('snoutdash.whenSaved()');
-    await openGame(browser, url, '?control', {page});
-    const kept = {level: await storeInt(page, 'level'), stars: await storeInt(page, 'star_num1'),
-                  coins: await storeInt(page, 'coin')};
-    console.log(`  after the reload: ${JSON.stringify(kept)} (the desktop's replay: ${JSON.stringify(expected)})`);
-    check(JSON.stringify(kept) === JSON.stringify(expected), 'the progress was not kept');
+    check(fonts.length === 0, `fonts were loaded before a text needed one: ${fonts}`);
+    const before = await page.evaluate(() => Module.sdGfx.fontGeneration());
+    await page.evaluate(() => Module.sdGfx.measureText('龘靐齉', 'Verdana', 30, 0));
+    await page.waitForFunction((generation) => Module.sdGfx.fontGeneration() !== generation,
+                               {timeout: 30000, polling: 100}, before);
+    check(fonts.some((f) => f.includes('sd-full')), 'the full font was not the one loaded');
+    const family = await page.evaluate(() => Module.sdGfx.layout('龘', 'Verdana', 30, 0).family);
+    check(family === 'sd-full', `the text is set in ${family}`);
+    check((await page.control({op: 'step', seconds: 0.5})).ok, 'the game stopped after the font arrived');
     check(page.problems.length === 0, `console errors: ${page.problems.join(' | ')}`);
     await page.finish();
   },

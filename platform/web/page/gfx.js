@@ -76,7 +76,7 @@
       this.named = index.fontNames;
       this.defaultFamily = index.defaultFont;
       this.cjkFamily = index.cjkFont;
-      this.fullFamily = index.fullFont;
+      this.fullFamily = index.fullFont ? index.fullFont.family : null;
       this.fullLoaded = false;
       this.loadFull = null;  // set by the page: loads the full font on first need
     }
