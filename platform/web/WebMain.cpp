@@ -297,7 +297,11 @@ EMSCRIPTEN_KEEPALIVE int sdHasEnded() { return engine::Director::shared().hasEnd
 EMSCRIPTEN_KEEPALIVE const char* sdSceneName() {
   static std::string name;
   name.clear();
-  guarded("scene name", [] { name = engine::SceneInspector::inspectRunningScene().value("scene", ""); });
+  guarded("scene name", [] {
+    // Between scenes (a transition's first frame) there is no main layer to name.
+    const nlohmann::json tree = engine::SceneInspector::inspectRunningScene();
+    if (auto scene = tree.find("scene"); scene != tree.end() && scene->is_string()) name = scene->get<std::string>();
+  });
   return name.c_str();
 }
 }
