@@ -20,6 +20,7 @@
 #include "engine/testing/SceneInspector.h"
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/GameFrame.h"
+#include "platform/desktop/LoggingAnalytics.h"
 #include "platform/desktop/Options.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebBridge.h"
@@ -41,19 +42,6 @@ constexpr double kLongestFrame = 0.1;  // a tab left in the background is not a 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-/// The browser's analytics: nothing leaves the page; each call is a log line.
-class LoggingAnalytics : public engine::Analytics {
- public:
-  void startWithAppKey(const std::string&, const std::string& channel) override {
-    engine::log("analytics: start, channel " + channel);
-  }
-  void applicationDidEnterBackground() override { engine::log("analytics: background"); }
-  void applicationWillEnterForeground() override { engine::log("analytics: foreground"); }
-  void event(const std::string& name) override { engine::log("analytics: event " + name); }
-  void beginLogPageView(const std::string& page) override { engine::log("analytics: page begin " + page); }
-  void endLogPageView(const std::string& page) override { engine::log("analytics: page end " + page); }
-};
 
 /// Everything the page runs, set up from the page's arguments in start-up order.
 class WebGame {
@@ -116,7 +104,8 @@ bool WebGame::start() {
   director.addEndOfFrameHook([this] { persistStore(); });
 
   engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(std::make_unique<web::WebAudio>()));
-  engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(std::make_unique<LoggingAnalytics>()));
+  engine::Services::setAnalytics(
+      std::make_unique<engine::RecordingAnalytics>(std::make_unique<desktop::LoggingAnalytics>()));
   auto host = std::make_unique<engine::OverridingHost>(std::make_unique<web::WebHost>());
   hostOverrides_ = host.get();
   for (const std::string& answer : options_.hostOverrides) {
