@@ -14,12 +14,16 @@ packages=(
   python3-matplotlib
   # libFuzzer for the fuzz targets
   clang libclang-rt-14-dev
+  # the browser build (WebAssembly, the fonts subset for it) and its tests in a real browser
+  emscripten nodejs chromium python3-fonttools fonts-noto-cjk
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node's own builds bring npm with them; Debian's node needs its npm package.
+command -v npm > /dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, one stage after another: the normal
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build
-# (LeakSanitizer on), then each fuzz target for a short while.
+# (LeakSanitizer on), then each fuzz target for a short while, then the
+# browser build in Debian's Chromium.
 #   scripts/test.sh [STAGE...]     (default: every stage, in the order of `stages`)
 # Every stage runs even when an earlier one failed. The run ends with one line
 # per stage and the total "total: N passed, N failed"; the exit status is 1 when
@@ -13,7 +14,7 @@ jobs="${SNOUTDASH_JOBS:-$(nproc)}"
 # The stages, in order. Stage NAME is run by the function stage_NAME, which sets
 # `passed` and `failed` (tests, or targets for the fuzz stage) and returns
 # non-zero when it failed; a new stage is one more function and one more name.
-stages=(normal sanitizer fuzz)
+stages=(normal sanitizer fuzz browser)
 
 # Builds in `dir` with the given CMake options and runs its tests.
 build_and_ctest() {
@@ -65,6 +66,25 @@ stage_fuzz() {
     fi
   done
   [ "$failed" -eq 0 ]
+}
+
+# The browser build in Debian's Chromium; SNOUTDASH_WEB_MONKEY_SECONDS sets the
+# length of its monkey run (600 by default).
+stage_browser() {
+  local log="$root/build-web/web-test.log"
+  mkdir -p "$root/build-web"
+  local status=0
+  SNOUTDASH_WEB_MONKEY_SECONDS="${SNOUTDASH_WEB_MONKEY_SECONDS:-600}" "$root/scripts/web_test.sh" 2>&1 | tee "$log" || status=$?
+  # web_test.sh closes with "N passed, N failed".
+  local line
+  line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 || true)"
+  if [ -z "$line" ]; then
+    echo "the browser stage did not finish"
+    return 1
+  fi
+  passed="$(cut -d' ' -f1 <<<"$line")"
+  failed="$(cut -d' ' -f3 <<<"$line")"
+  return "$status"
 }
 
 selected=("$@")

@@ -1,6 +1,7 @@
 #include "engine/data/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 #include "engine/data/FileProblems.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/PlistReader.h"
@@ -33,9 +34,9 @@ std::string errnoText() { return std::generic_category().message(errno); }
 double shortestDouble(float f) {
   if (!std::isfinite(f)) return static_cast<double>(f);
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+  auto result = engine::formatShortest(buffer, buffer + sizeof buffer, f);
   double shortest = 0;
-  std::from_chars(buffer, result.ptr, shortest);
+  engine::parseReal(buffer, result.ptr, shortest);
   return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
 }
 

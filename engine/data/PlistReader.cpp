@@ -1,6 +1,7 @@
 #include "engine/data/PlistReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 #include "engine/data/FileProblems.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/XmlText.h"
@@ -52,7 +53,7 @@ std::optional<double> parseReal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = engine::parseReal(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Overflow reads as infinity, underflow as zero, as the C library does.

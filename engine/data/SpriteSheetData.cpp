@@ -1,5 +1,6 @@
 #include "engine/data/SpriteSheetData.h"
 
+#include "engine/base/RealText.h"
 #include "engine/data/FileProblems.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/PlistReader.h"
@@ -60,7 +61,7 @@ class BraceText {
     skipSpace();
     if (pos_ < text_.size() && text_[pos_] == '+') ++pos_;
     float value = 0;
-    auto [end, error] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value);
+    auto [end, error] = engine::parseReal(text_.data() + pos_, text_.data() + text_.size(), value);
     if (error != std::errc{} || !std::isfinite(value)) return std::nullopt;
     pos_ = static_cast<size_t>(end - text_.data());
     return value;

@@ -1,5 +1,7 @@
 #include "engine/data/Value.h"
 
+#include "engine/base/RealText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +34,7 @@ std::optional<ParsedNumber> parseLeadingNumber(std::string_view text) {
   const char* last = text.data() + text.size();
 
   ParsedNumber number;
-  auto realResult = std::from_chars(first, last, number.real);
+  auto realResult = engine::parseReal(first, last, number.real);
   if (realResult.ec == std::errc::invalid_argument) return std::nullopt;
   if (realResult.ec == std::errc::result_out_of_range) {
     // strtod gives the C-library answer for overflow (±HUGE_VAL) and underflow (0).
@@ -75,7 +77,7 @@ std::string formatReal(double d) {
   if (std::isnan(d)) return "nan";
   if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+  auto result = engine::formatShortest(buffer, buffer + sizeof buffer, d);
   return std::string(buffer, result.ptr);
 }
 

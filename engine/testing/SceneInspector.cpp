@@ -1,5 +1,6 @@
 #include "engine/testing/SceneInspector.h"
 
+#include "engine/base/RealText.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -19,9 +20,9 @@ nlohmann::json pair(float first, float second) {
 double SceneInspector::number(float value) {
   if (!std::isfinite(value)) return value;
   char text[32];
-  auto written = std::to_chars(text, text + sizeof(text), value);
+  auto written = engine::formatShortest(text, text + sizeof(text), value);
   double result = value;
-  std::from_chars(text, written.ptr, result);
+  engine::parseReal(text, written.ptr, result);
   return result;
 }
 

@@ -21,9 +21,7 @@ extern char** environ;
 namespace desktop {
 namespace {
 
-constexpr int kDaysPerWeek = 7;
 constexpr int kLastSecond = 59;  // a leap second still reads as the minute's last
-constexpr std::array<std::string_view, 2> kWebSchemes = {"http://", "https://"};
 constexpr const char* kBrowserLauncher = "xdg-open";
 constexpr const char* kNullDevice = "/dev/null";
 constexpr const char* kInstanceGetter = "getInstance";
@@ -40,14 +38,6 @@ void copyToClipboard(const std::string& text) {
   engine::log("host: no clipboard available; the text was not copied");
 }
 
-bool startsWithIgnoringCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 // Log lines stay one line whatever a caller hands in.
 std::string printable(const std::string& text) {
   std::string out = text;
@@ -58,20 +48,6 @@ std::string printable(const std::string& text) {
 }
 
 }  // namespace
-
-int weekIndexFromWeekday(int tmWday) { return ((tmWday % kDaysPerWeek) + kDaysPerWeek - 1) % kDaysPerWeek; }
-
-int weekDayFromWeekday(int tmWday) { return weekIndexFromWeekday(tmWday) + 1; }
-
-bool isWebLink(const std::string& url) {
-  bool controlFree =
-      std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
-  if (!controlFree) return false;
-  for (std::string_view scheme : kWebSchemes) {
-    if (startsWithIgnoringCase(url, scheme)) return url.size() > scheme.size() && url[scheme.size()] != '/';
-  }
-  return false;
-}
 
 DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {
   if (!options_.localTime) options_.localTime = systemLocalTime;

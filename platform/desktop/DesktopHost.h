@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/Host.h"
+#include "platform/desktop/HostRules.h"
 
 #include <ctime>
 #include <functional>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace desktop {
-
-/// The day within the leaderboard week for a C `tm_wday` (0 = Sunday): the week
-/// starts on Monday, so Monday is 0 and Sunday 6.
-int weekIndexFromWeekday(int tmWday);
-/// The day of the week as a 1-based row number: Monday 1 … Sunday 7.
-int weekDayFromWeekday(int tmWday);
-/// Whether `url` is an http or https link with a host part and no control characters.
-bool isWebLink(const std::string& url);
 
 /// What the desktop host reaches outside the game through; each defaults to the real thing.
 struct DesktopHostOptions {

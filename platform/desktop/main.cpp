@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/FramePacing.h"
 #include "platform/desktop/GameFrame.h"
+#include "platform/desktop/LoggingAnalytics.h"
 #include "platform/desktop/Options.h"
 
 #include <algorithm>
@@ -86,20 +87,6 @@ class DescriptorOutput : public std::streambuf {
     return true;
   }
   int fd_;
-};
-
-/// The desktop's analytics: nothing leaves the machine; each call is a log line.
-class LoggingAnalytics : public engine::Analytics {
- public:
-  void startWithAppKey(const std::string&, const std::string& channel) override {
-    // The key is configuration, not something for a log file.
-    engine::log("analytics: start, channel " + channel);
-  }
-  void applicationDidEnterBackground() override { engine::log("analytics: background"); }
-  void applicationWillEnterForeground() override { engine::log("analytics: foreground"); }
-  void event(const std::string& name) override { engine::log("analytics: event " + name); }
-  void beginLogPageView(const std::string& page) override { engine::log("analytics: page begin " + page); }
-  void endLogPageView(const std::string& page) override { engine::log("analytics: page end " + page); }
 };
 
 /// A line for the person who started the game, on standard error.
@@ -192,7 +179,8 @@ int Desktop::start() {
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
 
   engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(backend_.makeAudio()));
-  engine::Services::setAnalytics(std::make_unique<engine::RecordingAnalytics>(std::make_unique<LoggingAnalytics>()));
+  engine::Services::setAnalytics(
+      std::make_unique<engine::RecordingAnalytics>(std::make_unique<desktop::LoggingAnalytics>()));
   auto host = std::make_unique<engine::OverridingHost>(desktop::makeDesktopHost());
   hostOverrides_ = host.get();
   for (const std::string& answer : options_.hostOverrides) {
