@@ -29,10 +29,12 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Services.h"
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FramePacing.h"
 
 #include <algorithm>
@@ -137,7 +139,9 @@ int runFrames(const BenchScreen& screen) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   store.open(data.string());
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
-  engine::Services::setAudio(backend.makeAudio());
+  // The services as the windowed game has them: the lobby's countdown reads the desktop's clock.
+  desktop::installServices(backend.makeAudio(), std::make_unique<engine::NullAnalytics>(), desktop::makeDesktopHost(),
+                           {}, false);
   engine::Services::setTextMetrics(backend.makeTextMetrics());
   engine::Services::setClock(std::make_unique<engine::RealClock>());
   std::unique_ptr<engine::Application> app = makeApplication(options);
