@@ -83,7 +83,7 @@ bool BeginLayer::init() {
   engine::Menu* play = kit::menuMaker(
       board, "play1.png", "play2.png", [this] { playPressed(); }, {centre.x, centre.y - kPlayDrop}, 0,
       kit::kModalButtonPriority, kPlayMenuTag);
-  play->getChildren().front()->runAction(kit::pulsing());
+  kit::pulse(play->getChildren().front());
   engine::Menu* back = kit::menuMaker(
       board, "back1.png", "back2.png", [this] { backPressed(); }, centre + kBackShift, 0, kit::kModalButtonPriority,
       kBackMenuTag);

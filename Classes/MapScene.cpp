@@ -220,6 +220,7 @@ void MapScene::addCover(engine::Node* parent, engine::Vec2 at) {
                                    {at.x, at.y - kCoverBob},
                                    {at.x - kCoverSwing, at.y}};
   cover->runAction(engine::RepeatForever::create(engine::CardinalSplineTo::create(kCoverSeconds, circle, 0)));
+  cover->setDecorative(true);
   parent->addChild(cover, kCoverZ);
 }
 
@@ -235,6 +236,8 @@ void MapScene::placeMarker(engine::Vec2 at) {
     marker_ = kit::sprite("pighead.png");
     marker_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::RotateTo::create(kRockSeconds, kRockDegrees), engine::RotateTo::create(kRockSeconds, -kRockDegrees))));
+    // Its rocking is decoration; where it stands is not (see the walk).
+    marker_->setDecorative(true);
     getStrip()->addChild(marker_, kMarkerZ, kMarkerTag);
   }
   marker_->setPosition(at);
@@ -286,8 +289,12 @@ void MapScene::addStones() {
         if (!nodePlace(i + 1, next)) {
           // The walk has nowhere to go: the marker stays.
         } else if (currentLevel == level) {
-          marker_->runAction(engine::Sequence::create(engine::DelayTime::create(kWalkDelay),
-                                                      engine::MoveTo::create(kWalkSeconds, next)));
+          // The walk shows the way to the new level: drawn at the full rate until it has arrived.
+          engine::Sprite* walker = marker_;
+          walker->setDecorative(false);
+          walker->runAction(engine::Sequence::create(
+              engine::DelayTime::create(kWalkDelay), engine::MoveTo::create(kWalkSeconds, next),
+              engine::CallFunc::create([walker] { walker->setDecorative(true); })));
         } else {
           marker_->setPosition(next);
         }

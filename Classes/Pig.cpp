@@ -8,7 +8,9 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/SpriteFrame.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -25,6 +27,33 @@ constexpr unsigned kBlinkLoops = 2;
 
 constexpr float kRowPitch = 45.0f;
 constexpr float kFallSeconds = 0.1f;
+
+/// True while every frame of `animation` is the one the frame cache holds under its name.
+bool showsCachedFrames(const engine::Animation& animation) {
+  engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+  for (size_t k = 0; k < animation.getFrameCount(); ++k) {
+    if (cache.spriteFrameByName(animation.getFrameName(k)) != animation.getFrame(k)) return false;
+  }
+  return true;
+}
+
+/// The blink of pigs of `colour` (null for a tag that is no colour): its three
+/// frames, twice over, back to the resting picture. Every pig of the colour
+/// shares one, so that a blink in play makes nothing but its action; it is
+/// built again when the cache's frames have changed since (a sheet loaded
+/// again, or loaded late).
+engine::Animation* blinkOf(int colour) {
+  if (colour < Pig::kRed || colour > Pig::kPink) return nullptr;
+  static auto* blinks = new std::array<engine::RefPtr<engine::Animation>, Pig::kColourCount>();
+  engine::RefPtr<engine::Animation>& blink = (*blinks)[static_cast<size_t>(colour - Pig::kRed)];
+  if (blink && showsCachedFrames(*blink)) return blink.get();
+  blink = engine::Animation::create();
+  for (int k = 1; k <= kBlinkFrames; ++k) blink->addSpriteFrameWithName(formatted("pig_animt%d_%d.png", colour, k));
+  blink->setDelayPerUnit(kBlinkFrameSeconds);
+  blink->setLoops(kBlinkLoops);
+  blink->setRestoreOriginalFrame(true);
+  return blink.get();
+}
 
 }  // namespace
 
@@ -60,19 +89,18 @@ void Pig::down(int n) { fall(*this, kFallSeconds, kRowPitch * static_cast<float>
 void Pig::pigAnimt(float) {
   unsigned r = engine::Random::shared().next() % kBlinkOdds;
   if (r >= kBlinkHits || level_ != kPlain) return;
-  engine::Animation* blink = engine::Animation::create();
-  for (int k = 1; k <= kBlinkFrames; ++k) blink->addSpriteFrameWithName(formatted("pig_animt%d_%d.png", getTag(), k));
-  blink->setDelayPerUnit(kBlinkFrameSeconds);
-  blink->setLoops(kBlinkLoops);
-  blink->setRestoreOriginalFrame(true);
-  runAction(engine::Animate::create(blink));
+  if (engine::Animation* blink = blinkOf(getTag())) runAction(engine::Animate::create(blink));
 }
 
 void Pig::onEnter() {
   engine::Sprite::onEnter();
   engine::Director::shared().touchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
   // Only pigs that start plain blink; a pig freed from its rope later stays still.
-  if (getTag() >= kRed && getTag() <= kPink && level_ == kPlain) schedule(&Pig::pigAnimt, kBlinkInterval);
+  if (getTag() >= kRed && getTag() <= kPink && level_ == kPlain) {
+    schedule(&Pig::pigAnimt, kBlinkInterval);
+    // Made now, with the board, so that not even the first blink in play makes it.
+    blinkOf(getTag());
+  }
 }
 
 void Pig::onExit() {

@@ -177,9 +177,10 @@ bool TouchSprite::containsTouch(const engine::Touch* touch) const { return hitTe
 
 // --- Decoration ----------------------------------------------------------------
 
-engine::Action* pulsing() {
-  return engine::RepeatForever::create(
-      engine::Sequence::create(engine::ScaleTo::create(1, 1.1f, 0.9f), engine::ScaleTo::create(1, 0.9f, 1.05f)));
+void pulse(engine::Node* node) {
+  node->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::ScaleTo::create(1, 1.1f, 0.9f), engine::ScaleTo::create(1, 0.9f, 1.05f))));
+  node->setDecorative(true);
 }
 
 engine::Sprite* addLevelTitle(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
@@ -195,7 +196,7 @@ engine::Sprite* addLevelTitle(engine::Node* parent, const std::string& picture, 
   return title;
 }
 
-void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulse) {
+void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulsing) {
   engine::Size win = engine::Director::shared().getWinSize();
   for (int booster = 1; booster <= 3; ++booster) {
     engine::Sprite* slot = sprite("props_bg.png");
@@ -207,7 +208,7 @@ void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulse) {
       toggle->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
       slot->addChild(toggle);
     }
-    if (pulse) slot->runAction(pulsing());
+    if (pulsing) pulse(slot);
   }
 }
 

@@ -135,9 +135,11 @@ class TouchSprite : public engine::Sprite, public engine::TargetedTouchDelegate 
 
 // --- Decoration ----------------------------------------------------------------
 
-/// The endless pulse of the booster slots and the play button: 1.1 wide and
-/// 0.9 high over a second, then 0.9 wide and 1.05 high over a second.
-engine::Action* pulsing();
+/// Starts the endless pulse of the booster slots and the play button on
+/// `node`: 1.1 wide and 0.9 high over a second, then 0.9 wide and 1.05 high
+/// over a second. The pulse says nothing the still button does not: `node` is
+/// marked decorative, so a window may draw its motion at the decoration rate.
+void pulse(engine::Node* node);
 
 /// A level title: `picture` centred on `at` on `parent`, with the number of
 /// "current_level" in the digit font `gap` points right of it (left-aligned,
@@ -148,8 +150,8 @@ engine::Sprite* addLevelTitle(engine::Node* parent, const std::string& picture, 
 /// The three booster slots of the screens that sell boosters: "props_bg.png"
 /// at a quarter, half and three quarters of the width at height `y`, each
 /// holding the toggle of booster 1, 2 or 3 (which writes "props%d"). The
-/// slots carry tags `firstTag` … `firstTag` + 2 and pulse when `pulse`.
-void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulse);
+/// slots carry tags `firstTag` … `firstTag` + 2 and pulse when `pulsing`.
+void addBoosterSlots(engine::Node* parent, float y, int firstTag, bool pulsing);
 
 /// The grass-and-pigs decoration along the bottom of a result screen: the back
 /// grass, three pigs standing in it and the front grass, on `parent` at

@@ -16,6 +16,10 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/services/Services.h"
 
+#include <array>
+#include <iterator>
+#include <string>
+
 namespace {
 
 constexpr int kTimedMode = 2;
@@ -61,8 +65,19 @@ constexpr CountdownLabel kCountdown[] = {
 constexpr const char* kTimedEvents[] = {"Square_Dash", "Magic_Dash", "Cross_Dash"};
 constexpr const char* kMovesEvents[] = {"Square_Puzzle", "Magic_Puzzle", "Cross_Puzzle"};
 
+/// The host method that `unit` asks, as text made once: the countdown asks
+/// every tenth of a second, and a longer name would be allocated anew each time.
+const std::string& hostMethodOf(const CountdownLabel& unit) {
+  static const auto* names = [] {
+    auto* all = new std::array<std::string, std::size(kCountdown)>();
+    for (size_t i = 0; i < all->size(); ++i) (*all)[i] = kCountdown[i].hostMethod;
+    return all;
+  }();
+  return (*names)[static_cast<size_t>(&unit - kCountdown)];
+}
+
 std::string countdownText(const CountdownLabel& unit) {
-  std::string text = std::to_string(unit.from - JNIUtil::timeUtil(unit.hostMethod));
+  std::string text = std::to_string(unit.from - JNIUtil::timeUtil(hostMethodOf(unit)));
   if (text.size() < static_cast<size_t>(unit.digits)) text.insert(0, unit.digits - text.size(), '0');
   return text;
 }
@@ -127,7 +142,7 @@ void TopTenLayer::addButtons() {
   engine::Menu* play = kit::menuMaker(
       this, kit::byLanguage("play1_en.png", "play1_cn.png"), kit::byLanguage("play2_en.png", "play2_cn.png"),
       [this] { playPressed(); }, {win.width / 2, win.height / 2 - kPlayDrop}, 0, kit::kModalButtonPriority, kPlayTag);
-  play->getChildren().front()->runAction(kit::pulsing());
+  kit::pulse(play->getChildren().front());
 
   engine::Node* frame = getChildByTag(kBoardFrameTag);
   engine::Size frameSize = frame->getContentSize();

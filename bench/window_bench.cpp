@@ -3,7 +3,9 @@
 //
 // Frames: the window path of the desktop game (SDL's renderer on the X
 // server, the unchanged-frame filter, presenting, pacing) on a still main
-// menu and a still level, each run in a fresh child process: heap and pooled
+// menu, a still level, the level map of a player at level 29 (the windmill,
+// a drifting cover and the rocking marker in view) and the score-mode lobby
+// with its countdown, each run in a fresh child process: heap and pooled
 // allocations per frame, CPU time per presented frame (every thread of the
 // process, the GL driver's included) and frames presented per second.
 //
@@ -15,9 +17,11 @@
 // and anonymous memory, and its peak resident memory.
 //
 // Every figure is printed as min / median / max over the runs.
-// Options: --runs N (3), --only frames|launch, --game PATH.
+// Options: --runs N (3), --only frames|launch, --game PATH, --screens NAME,NAME
+// (menu, level, map, lobby; default all).
 
 #include "AllocationCounter.h"
+#include "ScreenFlow.h"
 #include "engine/base/Log.h"
 #include "engine/base/SmallObjectPool.h"
 #include "engine/data/FileUtils.h"
@@ -25,10 +29,12 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Services.h"
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FramePacing.h"
 
 #include <algorithm>
@@ -70,14 +76,20 @@ constexpr int kLevel = 107;  // rope and count pigs, cracked stones: a level wit
 constexpr const char* kXvfbScreen = "1280x1024x24";
 constexpr const char* kFirstFrameLine = "display: first frame shown";
 
-struct Screen {
+constexpr int kMapLevel = 29;  // the map opens on the windmill, with a cover drifting above it
+
+struct BenchScreen {
   const char* name;
   std::vector<std::string> arguments;  // the game's options that open it
+  int reachedLevel = 0;                // a save that has come this far; 0 for a first launch
+  bool launched = true;                // also timed as a launch of the game's executable
 };
 
-const std::vector<Screen>& screens() {
-  static const std::vector<Screen> all = {{"menu", {"--screen", "MainMenu"}},
-                                          {"level", {"--level", std::to_string(kLevel)}}};
+const std::vector<BenchScreen>& screens() {
+  static const std::vector<BenchScreen> all = {{"menu", {"--screen", "MainMenu"}},
+                                          {"level", {"--level", std::to_string(kLevel)}},
+                                          {"map", {"--screen", "MapScene"}, kMapLevel, false},
+                                          {"lobby", {"--screen", "TopTenLayer"}, 0, false}};
   return all;
 }
 
@@ -104,12 +116,13 @@ std::filesystem::path scratchFolder(const std::string& what) {
 
 /// Plays the screen in a window like the desktop game does and prints one
 /// "figures" line; status 3 when no window could be opened.
-int runFrames(const Screen& screen) {
+int runFrames(const BenchScreen& screen) {
   engine::setLogToStderr(false);
   engine::FileUtils::shared().setSearchPaths({SNOUTDASH_RESOURCES});
   desktop::Options options;
   options.resourcesDir = SNOUTDASH_RESOURCES;
-  if (screen.arguments[0] == "--screen") options.screen = screen.arguments[1];
+  // A save that has come further opens its screen once the first launch has written its defaults.
+  if (screen.arguments[0] == "--screen" && screen.reachedLevel == 0) options.screen = screen.arguments[1];
   if (screen.arguments[0] == "--level") options.level = std::stoi(screen.arguments[1]);
 
   engine::Director& director = engine::Director::shared();
@@ -126,11 +139,23 @@ int runFrames(const Screen& screen) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   store.open(data.string());
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
-  engine::Services::setAudio(backend.makeAudio());
+  // The services as the windowed game has them: the lobby's countdown reads the desktop's clock.
+  desktop::installServices(backend.makeAudio(), std::make_unique<engine::NullAnalytics>(), desktop::makeDesktopHost(),
+                           {}, false);
   engine::Services::setTextMetrics(backend.makeTextMetrics());
   engine::Services::setClock(std::make_unique<engine::RealClock>());
   std::unique_ptr<engine::Application> app = makeApplication(options);
   if (!app || !app->run()) return 1;
+  if (screen.reachedLevel > 0) {
+    store.setIntegerForKey("level", screen.reachedLevel);
+    store.setIntegerForKey("current_level", screen.reachedLevel);
+    // Such a player has seen the map before: its first build stores the scroll limit that the
+    // map opens within.
+    std::optional<Screen> named = ScreenFlow::screenNamed(screen.arguments[1]);
+    if (!named || !ScreenFlow::openDirectly(*named)) return 1;
+    director.mainLoop(0);
+    if (!ScreenFlow::openDirectly(*named)) return 1;
+  }
 
   // The desktop's window loop, as it stands in its main.
   desktop::FramePacer pacer;
@@ -327,7 +352,7 @@ void printFigures(const std::string& title, const Figures& figures) {
 }
 
 /// One frames run of `screen` in a child of ours; false when the child could not open a window.
-bool framesRun(const Screen& screen, Figures& figures) {
+bool framesRun(const BenchScreen& screen, Figures& figures) {
   std::optional<Child> child = spawn({"/proc/self/exe", "--frames", screen.name}, 1);
   if (!child) return false;
   std::string text;
@@ -392,7 +417,7 @@ double cpuMilliseconds(pid_t pid) {
 }
 
 /// One launch of the game's executable on `screen`; false when it never showed a frame.
-bool launchRun(const std::string& game, const Screen& screen, Figures& figures) {
+bool launchRun(const std::string& game, const BenchScreen& screen, Figures& figures) {
   const std::filesystem::path data = scratchFolder(std::string("launch-") + screen.name);
   std::vector<std::string> arguments = {game, "--data-dir", data.string()};
   arguments.insert(arguments.end(), screen.arguments.begin(), screen.arguments.end());
@@ -425,7 +450,7 @@ bool launchRun(const std::string& game, const Screen& screen, Figures& figures) 
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-    for (const Screen& screen : screens()) {
+    for (const BenchScreen& screen : screens()) {
       if (screen.name == std::string(argv[2])) return runFrames(screen);
     }
     return 2;
@@ -433,11 +458,13 @@ int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   std::string game = SNOUTDASH_GAME_EXECUTABLE;
   bool withFrames = true, withLaunch = true;
+  std::string chosen;  // comma-separated screen names; empty for all
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i], value = argv[i + 1];
     if (option == "--runs") runs = std::max(1, std::atoi(value.c_str()));
     if (option == "--game") game = value;
     if (option == "--only") withFrames = value == "frames", withLaunch = value == "launch";
+    if (option == "--screens") chosen = "," + value + ",";
   }
   std::signal(SIGPIPE, SIG_IGN);
 
@@ -445,14 +472,15 @@ int main(int argc, char** argv) {
   if (!x.start()) return 0;
   std::printf("window_bench: X display %s, %d runs of each; frames: %.0f s still after %.0f s; launch: %s\n",
               std::getenv("DISPLAY"), runs, kMeasureSeconds, kSettleSeconds, game.c_str());
-  for (const Screen& screen : screens()) {
+  for (const BenchScreen& screen : screens()) {
+    if (!chosen.empty() && chosen.find("," + std::string(screen.name) + ",") == std::string::npos) continue;
     Figures frames, launch;
     for (int i = 0; i < runs; ++i) {
       if (withFrames && !framesRun(screen, frames)) {
         std::printf("window_bench: skipped: no window could be opened on %s\n", std::getenv("DISPLAY"));
         return 0;
       }
-      if (withLaunch && !launchRun(game, screen, launch)) {
+      if (withLaunch && screen.launched && !launchRun(game, screen, launch)) {
         std::printf("window_bench: the game never showed its first frame\n");
       }
     }

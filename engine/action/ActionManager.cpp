@@ -18,7 +18,19 @@ constexpr size_t kEntriesPerBlock = 256;
 // those of the entry a few places ahead lets that wait overlap this step.
 constexpr size_t kStepAhead = 6;
 
+// Room made at once for this many nodes running actions: a screen's busiest
+// moments (a board's cascade, a wave of blinks) then grow no list.
+constexpr size_t kReservedEntries = kEntriesPerBlock;
+
 }  // namespace
+
+ActionManager::ActionManager() {
+  // The order also keeps the places of nodes that ran out of actions until a sweep.
+  order_.reserve(2 * kReservedEntries);
+  spare_.reserve(kReservedEntries);
+  retired_.reserve(kReservedEntries);
+  droppedThisFrame_.reserve(kReservedEntries);
+}
 
 ActionManager::~ActionManager() { removeAllActions(); }
 

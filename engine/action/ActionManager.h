@@ -37,7 +37,7 @@ struct ActionEntry {
 /// a node's actions in the order they were started.
 class ActionManager {
  public:
-  ActionManager() = default;
+  ActionManager();
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
   ~ActionManager();

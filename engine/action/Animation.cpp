@@ -74,7 +74,15 @@ void Animate::startWithTarget(Node* target) {
     return;
   }
   originalFrame_ = sprite_->displayFrame();
-  originalName_ = sprite_->getDisplayName();
+  // Most sprites show a frame under the frame's own name: then there is no
+  // name to copy (and allocate) on every start.
+  const std::string& name = sprite_->getDisplayName();
+  ownName_ = originalFrame_ && name == originalFrame_->getName();
+  if (ownName_) {
+    originalName_.clear();
+  } else {
+    originalName_ = name;
+  }
 }
 
 void Animate::update(float t) {
@@ -95,7 +103,7 @@ void Animate::show(size_t slot) {
 
 void Animate::stop() {
   if (sprite_ && animation_->getRestoreOriginalFrame()) {
-    sprite_->setDisplayFrame(originalFrame_.get(), originalName_);
+    sprite_->setDisplayFrame(originalFrame_.get(), ownName_ ? originalFrame_->getName() : originalName_);
   }
   sprite_ = nullptr;
   originalFrame_ = nullptr;

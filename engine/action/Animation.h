@@ -82,7 +82,8 @@ class Animate : public ActionInterval {
   RefPtr<Animation> animation_;
   Sprite* sprite_ = nullptr;  // the target, while running
   RefPtr<SpriteFrame> originalFrame_;
-  std::string originalName_;
+  std::string originalName_;  // kept only when it is not the original frame's own name
+  bool ownName_ = false;
   size_t shown_ = 0;
   bool hasShown_ = false;
   bool reportedNotSprite_ = false;

@@ -28,6 +28,7 @@ class AutoreleasePool {
 
  private:
   std::vector<Ref*> objects_;
+  std::vector<Ref*> spare_;  // empty; the storage of the list drained last
 };
 
 }  // namespace engine

@@ -164,8 +164,9 @@ UnchangedFrameFilter::Area UnchangedFrameFilter::changedArea() const {
   if (frame_.designSize != last_.designSize) return Area::everything();
   const std::vector<Command>& now = frame_.commands;
   const std::vector<Command>& before = last_.commands;
-  auto add = [&](const Command& command) {
-    area.onlyDecoration = area.onlyDecoration && command.decoration;
+  // `motion`: the call is decoration that only moved, turned, scaled or faded.
+  auto add = [&](const Command& command, bool motion) {
+    area.onlyDecoration = area.onlyDecoration && motion;
     engine::Rect box;
     if (!paintBox(command, box)) area.whole = true;
     if (!area.whole) area.add(box);
@@ -173,12 +174,24 @@ UnchangedFrameFilter::Area UnchangedFrameFilter::changedArea() const {
   const size_t common = std::min(now.size(), before.size());
   for (size_t i = 0; i < common && (!area.whole || area.onlyDecoration); ++i) {
     if (same(now[i], before[i])) continue;
-    add(now[i]);
-    add(before[i]);
+    // Decoration that shows something else (a pressed button in a pulsing
+    // frame, a choice marked on it) is news, not motion.
+    const bool motion = now[i].decoration && before[i].decoration && sameContent(now[i], before[i]);
+    add(now[i], motion);
+    add(before[i], motion);
   }
-  for (size_t i = common; i < now.size() && (!area.whole || area.onlyDecoration); ++i) add(now[i]);
-  for (size_t i = common; i < before.size() && (!area.whole || area.onlyDecoration); ++i) add(before[i]);
+  for (size_t i = common; i < now.size() && (!area.whole || area.onlyDecoration); ++i) add(now[i], now[i].decoration);
+  for (size_t i = common; i < before.size() && (!area.whole || area.onlyDecoration); ++i) {
+    add(before[i], before[i].decoration);
+  }
   return area;
+}
+
+bool UnchangedFrameFilter::sameContent(const Command& a, const Command& b) const {
+  Command placedLikeA = b;
+  placedLikeA.world = a.world;
+  placedLikeA.color = a.color;
+  return same(a, placedLikeA);
 }
 
 bool UnchangedFrameFilter::same(const Command& a, const Command& b) const {

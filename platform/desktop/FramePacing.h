@@ -42,10 +42,12 @@ class FramePacer {
 /// whether a frame went through since it was last asked; the frame then needs
 /// presenting.
 ///
-/// A frame that changes only in decoration (see `engine::Node::setDecorative`)
-/// goes through at most about 30 times a second: a turning windmill on a
-/// still menu then costs half the drawing and presenting; anything else that
-/// changes goes through on the frame it changes.
+/// A frame that changes only in the motion of decoration (see
+/// `engine::Node::setDecorative`: a decorative draw call moved, turned,
+/// scaled or faded) goes through at most about 30 times a second: a turning
+/// windmill on a still menu then costs half the drawing and presenting;
+/// anything else that changes, decoration showing another picture or text
+/// included, goes through on the frame it changes.
 ///
 /// Draw calls are kept as their plain fields in buffers that are reused from
 /// frame to frame, and pictures by a number of the filter's own, so a frame
@@ -138,6 +140,8 @@ class UnchangedFrameFilter : public engine::Renderer {
   /// Where the frame being recorded differs from the last one drawn.
   Area changedArea() const;
   bool same(const Command& now, const Command& before) const;
+  /// The same call but for where it is placed and how it is tinted (`before` from the last frame).
+  bool sameContent(const Command& now, const Command& before) const;
   /// The box `command` may paint, in design points; false when not known.
   bool paintBox(const Command& command, engine::Rect& box) const;
   /// Passes the frame's draw calls on; with `area`, only those that may paint inside it.

@@ -10,12 +10,12 @@
 #include "engine/services/Clock.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/HostOverrides.h"
-#include "engine/services/Recording.h"
 #include "engine/services/Services.h"
 #include "engine/testing/ControlServer.h"
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FramePacing.h"
 #include "platform/desktop/GameFrame.h"
 #include "platform/desktop/LoggingAnalytics.h"
@@ -120,7 +120,7 @@ class Desktop {
 
   const desktop::Options& options_;
   desktop::DesktopBackend backend_;
-  engine::OverridingHost* hostOverrides_ = nullptr;  // owned by the services' recording host
+  engine::OverridingHost* hostOverrides_ = nullptr;  // owned by the services' host
   engine::ManualClock* manualClock_ = nullptr;       // owned by the services
   std::unique_ptr<engine::Application> app_;
   desktop::DataFolderLock dataLock_;
@@ -128,7 +128,8 @@ class Desktop {
 };
 
 int Desktop::start() {
-  engine::EventLog::shared().captureProblemLog(true);
+  // Problem lines are kept for a controller to take; in a window nobody would, and they would pile up.
+  engine::EventLog::shared().captureProblemLog(options_.control);
   engine::FileUtils::shared().setSearchPaths({options_.resourcesDir});
 
   // Nothing is written anywhere before the content and the shortcuts are known to be usable.
@@ -178,15 +179,8 @@ int Desktop::start() {
   store.open(dataDir);
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
 
-  engine::Services::setAudio(std::make_unique<engine::RecordingAudio>(backend_.makeAudio()));
-  engine::Services::setAnalytics(
-      std::make_unique<engine::RecordingAnalytics>(std::make_unique<desktop::LoggingAnalytics>()));
-  auto host = std::make_unique<engine::OverridingHost>(desktop::makeDesktopHost());
-  hostOverrides_ = host.get();
-  for (const std::string& answer : options_.hostOverrides) {
-    if (!hostOverrides_->applyOverride(answer)) engine::logProblem("ignored the host answer \"" + answer + "\"");
-  }
-  engine::Services::setHost(std::make_unique<engine::RecordingHost>(std::move(host)));
+  hostOverrides_ = desktop::installServices(backend_.makeAudio(), std::make_unique<desktop::LoggingAnalytics>(),
+                                            desktop::makeDesktopHost(), options_.hostOverrides, options_.control);
   engine::Services::setTextMetrics(backend_.makeTextMetrics());
   if (options_.manualClock()) {
     auto clock = std::make_unique<engine::ManualClock>();

@@ -164,4 +164,36 @@ TEST(UnchangedFrameFilterTest, ChangesOnlyInDecorationGoThroughAboutThirtyTimesA
   EXPECT_TRUE(frame(102));
 }
 
+TEST(UnchangedFrameFilterTest, DecorationThatShowsAnotherPictureGoesThroughAtOnce) {
+  CountingTarget target;
+  double now = 0;
+  desktop::UnchangedFrameFilter filter(target, [&] { return now; });
+  const engine::TextureRegion normal{"play1.png", {0, 0, 10, 10}, false};
+  const engine::TextureRegion pressed{"play2.png", {0, 0, 10, 10}, false};
+  // A pulsing play button, a step of its pulse every 60 Hz frame, and the picture it shows.
+  int step = 0;
+  auto frame = [&](const engine::TextureRegion& button, uint8_t alpha) {
+    now += 1.0 / 60.0;
+    ++step;
+    const float scale = 1.0f + 0.001f * static_cast<float>(step);
+    filter.beginFrame({320, 480});
+    filter.beginDecoration();
+    filter.drawTexture(button, {0, 0, 10, 10}, engine::AffineTransform{scale, 0, 0, scale, 100, 100},
+                       {255, 255, 255, alpha});
+    filter.endDecoration();
+    filter.endFrame();
+    return filter.takeDrawn();
+  };
+  ASSERT_TRUE(frame(normal, 255));
+  std::string shown;
+  for (int i = 0; i < 4; ++i) shown += frame(normal, 255) ? 'x' : '.';
+  EXPECT_EQ(shown, ".x.x") << "the pulse alone goes at the decoration rate";
+  shown.clear();
+  for (int i = 0; i < 4; ++i) shown += frame(normal, static_cast<uint8_t>(200 - i)) ? 'x' : '.';
+  EXPECT_EQ(shown, ".x.x") << "and so does a fade";
+  EXPECT_TRUE(frame(pressed, 255)) << "the press shows on its frame";
+  EXPECT_FALSE(frame(pressed, 255));
+  EXPECT_TRUE(frame(normal, 255)) << "and so does the release";
+}
+
 }  // namespace

@@ -154,6 +154,37 @@ TEST_F(MapSceneTest, TheMarkerFollowsItsRules) {
   }
 }
 
+TEST_F(MapSceneTest, CoversWindmillSmokeAndTheRockingMarkerAreDecorationButTheMarkersWalkIsNot) {
+  // Level 12 reached and chosen: covers over pictures 3 to 6, the windmill and the smoke, and the walk from 11.
+  setFlags(12, 1, true, false, 12);
+  MapScene* map = openMap();
+  step(0.1f);
+  for (const char* picture : {"cover.png", "windmill.png", "smoke.png"}) {
+    SCOPED_TRACE(picture);
+    std::vector<engine::Node*> found = showing(map->getStrip(), picture);
+    ASSERT_FALSE(found.empty());
+    for (engine::Node* decoration : found) EXPECT_TRUE(drawnAsDecoration(decoration));
+  }
+  for (LevelEnter* n : nodes(map)) EXPECT_FALSE(drawnAsDecoration(n)) << "node " << n->getLevel();
+  for (int picture = 1; picture <= 6; ++picture) {
+    for (engine::Node* shown : showing(map->getStrip(), "map" + std::to_string(picture) + ".png"))
+      EXPECT_FALSE(drawnAsDecoration(shown)) << "picture " << picture;
+  }
+  engine::Node* marker = map->getStrip()->getChildByTag(MapScene::kMarkerTag);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(drawnAsDecoration(marker)) << "before the walk";
+  step(1.5f);
+  EXPECT_FALSE(drawnAsDecoration(marker)) << "walking";
+  step(2.0f);
+  EXPECT_EQ(marker->getPosition(), node(map, 12)->getPosition());
+  EXPECT_TRUE(drawnAsDecoration(marker)) << "arrived, it only rocks";
+
+  director().reset();
+  setFlags(12, 1, false, false);
+  map = openMap();
+  EXPECT_TRUE(drawnAsDecoration(map->getStrip()->getChildByTag(MapScene::kMarkerTag))) << "no walk: it only rocks";
+}
+
 TEST_F(MapSceneTest, EntryFlagsDecideWhatOpensAndWhen) {
   // After next level from 11, which unlocked 12: centred on 11, the walk, then the dialog at 3.2 s.
   setFlags(12, 1, true, false, 12);

@@ -227,6 +227,54 @@ TEST_F(PiecesTest, OnlyPlainColourPigsBlinkAndABlinkReturnsToTheRestingPicture) 
   EXPECT_EQ(pig->numberOfRunningActions(), 0u);
 }
 
+/// Calls the blink of `pig` until it blinks (5 of 42 calls do).
+void blinkNow(Pig* pig) {
+  for (int calls = 0; pig->numberOfRunningActions() == 0 && calls < 1000; ++calls) pig->pigAnimt(0);
+  ASSERT_EQ(pig->numberOfRunningActions(), 1u);
+}
+
+TEST_F(PiecesTest, EveryColourBlinksItsThreeFramesTwiceAtPointFifteenSecondsEachAndRestsAgain) {
+  for (int colour = 1; colour <= 5; ++colour) {
+    SCOPED_TRACE("colour " + std::to_string(colour));
+    const std::string resting = "pig_animt" + std::to_string(colour) + "_1.png";
+    // Two pigs of a colour blinking at once, the second a frame later, each show the whole blink.
+    Pig* first = place(Pig::createWithSpriteFrameName(resting), colour);
+    Pig* second = place(Pig::createWithSpriteFrameName(resting), colour);
+    blinkNow(first);
+    frame();
+    blinkNow(second);
+    const std::string frames[] = {"_1", "_2", "_3", "_1", "_2", "_3"};
+    step(0.05f);
+    for (const std::string& k : frames) {
+      const std::string expected = "pig_animt" + std::to_string(colour) + k + ".png";
+      EXPECT_EQ(first->getDisplayName(), expected);
+      EXPECT_EQ(second->getDisplayName(), expected);
+      step(0.15f);
+    }
+    step(0.1f);
+    for (Pig* pig : {first, second}) {
+      EXPECT_EQ(pig->getDisplayName(), resting);
+      EXPECT_EQ(pig->displayFrame(), engine::SpriteFrameCache::shared().spriteFrameByName(resting));
+      EXPECT_EQ(pig->numberOfRunningActions(), 0u);
+      pig->removeFromParent();
+    }
+  }
+}
+
+TEST_F(PiecesTest, ABlinkShowsTheFramesOfTheSheetAsItIsLoadedNow) {
+  engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+  Pig* pig = place(Pig::createWithSpriteFrameName(Pig::frameForColour(2)), 2);
+  blinkNow(pig);
+  step(1.0f);
+  // The sheet goes and comes back as new frames: the next blink shows those.
+  cache.removeSpriteFrames();
+  cache.addSpriteFramesWithFile("AnimtNode1.plist");
+  blinkNow(pig);
+  step(0.2f);
+  EXPECT_EQ(pig->getDisplayName(), "pig_animt2_2.png");
+  EXPECT_EQ(pig->displayFrame(), cache.spriteFrameByName("pig_animt2_2.png"));
+}
+
 TEST_F(PiecesTest, APigFallsItsRowsInATenthOfASecond) {
   Pig* pig = place(Pig::createWithSpriteFrameName(Pig::frameForColour(1)), 1);
   pig->setX(2);

@@ -275,6 +275,25 @@ TEST_F(ScoreScreensTest, TheCountdownCountsEachUnitWithoutBorrowing) {
   }
 }
 
+TEST_F(ScoreScreensTest, TheLobbysPulsesAreDecorationAndItsFiguresAreNot) {
+  store().setIntegerForKey(keys::kMode, 2);
+  show(TopTenLayer::scene());
+  auto* lobby = runningLayer<TopTenLayer>();
+  for (int slot = 0; slot < 3; ++slot) {
+    engine::Node* pulsing = lobby->getChildByTag(TopTenLayer::kFirstSlotTag + slot);
+    ASSERT_NE(pulsing, nullptr);
+    EXPECT_TRUE(drawnAsDecoration(pulsing)) << "slot " << slot;
+  }
+  engine::Node* play = lobby->getChildByTag(TopTenLayer::kPlayTag);
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(drawnAsDecoration(play->getChildren().front()));
+  engine::Node* board = lobby->getChildByTag(TopTenLayer::kBoardFrameTag)->getChildByTag(TopTenLayer::kLeaderboardTag);
+  for (int tag : {TopTenLayer::kDaysTag, TopTenLayer::kHoursTag, TopTenLayer::kMinutesTag, TopTenLayer::kSecondsTag})
+    EXPECT_FALSE(drawnAsDecoration(board->getChildByTag(tag))) << "countdown " << tag;
+  EXPECT_FALSE(drawnAsDecoration(lobby->getChildByTag(TopTenLayer::kCoinLabelTag)));
+  EXPECT_FALSE(drawnAsDecoration(lobby->getChildByTag(TopTenLayer::kTableLayerTag)));
+}
+
 TEST_F(ScoreScreensTest, TheLobbyShowsTheCoinsOnEveryEntryAndClearsRetry) {
   store().setIntegerForKey(keys::kMode, 3);
   store().setBoolForKey(keys::kRetry, true);

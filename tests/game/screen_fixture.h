@@ -98,6 +98,14 @@ class ScreenTest : public GameTest {
     return found;
   }
 
+  /// True when `node` is drawn as decoration: it or a node above it is marked decorative.
+  static bool drawnAsDecoration(const engine::Node* node) {
+    for (; node; node = node->getParent()) {
+      if (node->isDecorative()) return true;
+    }
+    return false;
+  }
+
   /// The sprites below `root` showing `frame`.
   static std::vector<engine::Node*> showing(engine::Node* root, const std::string& frame) {
     return findAll(root, [&](engine::Node* node) {

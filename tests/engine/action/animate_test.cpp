@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,39 @@ TEST_F(AnimateTest, EachFrameShowsFromItsBoundaryAndTheEndRestoresWhenAsked) {
     }
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
     EXPECT_EQ(sprite->getContentSize(), restore ? engine::Size(30, 40) : engine::Size(20, 20));
+    sprite->removeFromParent();
+  }
+}
+
+TEST_F(AnimateTest, TheEndRestoresTheNameTheSpriteShowedEvenWhenItIsNotItsFramesOwn) {
+  struct Case {
+    const char* what;
+    std::function<Sprite*()> make;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a sheet frame", [] { return Sprite::createWithSpriteFrameName("turned.png"); }, "turned.png"},
+      {"a missing frame", [] { return Sprite::createWithSpriteFrameName("absent.png"); }, "absent.png"},
+      {"a frame under another name",
+       [] {
+         Sprite* sprite = Sprite::create();
+         sprite->setDisplayFrame(SpriteFrameCache::shared().spriteFrameByName("plain.png"), "alias.png");
+         return sprite;
+       },
+       "alias.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sprite* sprite = c.make();
+    scene_->addChild(sprite);
+    engine::SpriteFrame* before = sprite->displayFrame();
+    Animation* animation = animationOf({"trimmed.png"}, 1);
+    animation->setRestoreOriginalFrame(true);
+    sprite->runAction(Animate::create(animation));
+    std::vector<std::string> names = namesOverFrames(sprite, 8);
+    EXPECT_EQ(names[0], "trimmed.png");
+    EXPECT_EQ(names[7], c.shown);
+    EXPECT_EQ(sprite->displayFrame(), before);
     sprite->removeFromParent();
   }
 }

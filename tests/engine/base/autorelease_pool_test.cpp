@@ -84,6 +84,37 @@ TEST(AutoreleasePool, ObjectsAddedWhileDrainingWaitForTheNextDrain) {
   EXPECT_EQ(gone, (Names{"link 3", "link 2"}));
 }
 
+// An object whose destruction hands one more object to its pool and drains it again.
+class Drainer : public engine::Ref {
+ public:
+  Drainer(AutoreleasePool* pool, Names* gone) : pool_(pool), gone_(gone) {}
+  ~Drainer() override {
+    gone_->push_back("drainer");
+    Probe::make("inner", gone_)->autorelease();
+    pool_->drain();
+  }
+
+ private:
+  AutoreleasePool* pool_;
+  Names* gone_;
+};
+
+TEST(AutoreleasePool, ADrainFromInsideADrainReleasesWhatCameMeanwhileAndTheOuterOneGoesOn) {
+  Names gone;
+  AutoreleasePool pool;
+  // Again and again, as frames drain the same pool.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    gone.clear();
+    Probe::make("before", &gone)->autorelease();
+    (new Drainer(&pool, &gone))->autorelease();
+    Probe::make("after", &gone)->autorelease();
+    pool.drain();
+    EXPECT_EQ(gone, (Names{"before", "drainer", "inner", "after"}));
+    EXPECT_EQ(pool.size(), 0u);
+  }
+}
+
 TEST(AutoreleasePool, DestroyingAPoolReleasesEverythingItWillEverHold) {
   Names gone;
   {
