@@ -70,14 +70,16 @@ class ControlServerTest : public EngineTest {
   bool screenshotWorks_ = true;
   int quits_ = 0;
   int framesShown_ = 0;
+  bool stopAsked_ = false;
   engine::ControlServer server_{&clock_, &host_,
                                 engine::ControlHooks{
-                                    [this](const std::string& path) {
+                                    [this](const std::string& path, std::string&) {
                                       screenshots_.push_back(path);
                                       return screenshotWorks_;
                                     },
                                     [this] { ++quits_; },
                                     [this] { ++framesShown_; },
+                                    [this] { return stopAsked_; },
                                 }};
   std::vector<std::string> journal_;
 };
