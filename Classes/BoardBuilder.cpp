@@ -86,6 +86,7 @@ void BoardBuilder::placeObstacles(const engine::Value& level, const std::string&
   };
   static constexpr List kLists[] = {{"fence", 0}, {"stone_1", 1}, {"stone_2", 2}, {"stone_3", 3}};
   auto free = [this](int x, int y) { return isFree(x, y); };
+  engine::LimitedProblemLog problems(fileName);
   for (const List& list : kLists) {
     const engine::ValueVector& entries = level.at(list.key).asValueVector();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -94,11 +95,11 @@ void BoardBuilder::placeObstacles(const engine::Value& level, const std::string&
       std::string where = fileName + ": \"" + list.key + "\" element " + std::to_string(i);
       if (x == -1) {
         if (!pickCell(0, kPlacementRows, free, x, y)) {
-          engine::logProblem(where + " is not placed: no free cell is left in rows 0 to 6");
+          problems.add(where + " is not placed: no free cell is left in rows 0 to 6");
           continue;
         }
       } else if (!PigContainer::isOnBoard(x, y) || !isFree(x, y)) {
-        engine::logProblem(where + " is not placed: its cell is off the board or already taken");
+        problems.add(where + " is not placed: its cell is off the board or already taken");
         continue;
       }
       Element* piece = nullptr;
