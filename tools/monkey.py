@@ -62,11 +62,18 @@ class Game:
         self.stderr = open(stderr_path, "wb")
         self.proc = subprocess.Popen([exe] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self.stderr)
+        if os.environ.get("MONKEY_TRACE"):
+            with open(os.environ["MONKEY_TRACE"], "a") as trace:
+                trace.write("# launch %s\n" % " ".join(args))
         self.buffer = b""
         self.last_op = None  # the op of the last request answered
 
     def ask(self, request):
         line = json.dumps(request) + "\n"
+        if os.environ.get("MONKEY_TRACE"):
+            # Every request of every game, in order, with a line at each launch: a failure to replay by hand.
+            with open(os.environ["MONKEY_TRACE"], "a") as trace:
+                trace.write(line)
         try:
             self.proc.stdin.write(line.encode())
             self.proc.stdin.flush()
