@@ -93,7 +93,7 @@ class StoppableInput : public std::streambuf {
         return traits_type::eof();
       }
       if (stopRequested) break;
-      if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
       const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return traits_type::eof();
@@ -403,6 +403,11 @@ void Desktop::shutDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard stream started closed reads as empty and writes nowhere, so that
+  // no file the game opens later takes its number (and the requests' place).
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
   desktop::ParsedOptions parsed = desktop::parseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::fprintf(stderr, "snoutdash: %s\n(snoutdash --help lists the options)\n", parsed.error.c_str());
