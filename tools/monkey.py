@@ -60,8 +60,13 @@ class Game:
     def __init__(self, exe, args, stderr_path):
         self.stderr_path = stderr_path
         self.stderr = open(stderr_path, "wb")
-        self.proc = subprocess.Popen([exe] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.stderr)
+        try:
+            self.proc = subprocess.Popen([exe] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=self.stderr)
+        except OSError as error:
+            # An executable that cannot be started (being rebuilt, say) fails this run, not the whole monkey.
+            self.stderr.close()
+            raise GameGone("the game could not be started: %s" % error)
         if os.environ.get("MONKEY_TRACE"):
             with open(os.environ["MONKEY_TRACE"], "a") as trace:
                 trace.write("# launch %s\n" % " ".join(args))
@@ -300,9 +305,13 @@ def run_one(exe, seed, target, events, scratch):
         launch[0] += 1
         return Game(exe, args, os.path.join(data_dir, "stderr-%d.txt" % launch[0]))
 
-    game = start()
     rng = random.Random("%d-%s" % (seed, target))
     sent = 0
+    try:
+        game = start()
+    except GameGone as gone:
+        failures.append(str(gone))
+        return result
     try:
         try:
             game.ask({"op": "step", "seconds": 0.2})
