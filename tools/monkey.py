@@ -17,7 +17,8 @@ a run that plays fewer than asked fails.
 
 Seeded: the same seeds, events and executable play the same games. Every
 failure names its seed and target, so that it can be repeated alone
-(--seed-list S --only level:7). Exit status 1 when anything failed.
+(--seed-list S --only level:7); MONKEY_TRACE=FILE writes every request of every
+launch to FILE, to replay it by hand. Exit status 1 when anything failed.
 """
 
 import argparse
