@@ -42,6 +42,8 @@ BoardBuilder::Specials BoardBuilder::buildLevel(const engine::Value& level, cons
   // Random obstacles and special pigs can box the alpha piece in, and then no
   // swipe could ever be made: such a board is drawn again.
   for (int draw = 1;; ++draw) {
+    obstacleProblems_.clear();
+    unshownObstacleProblems_ = 0;
     drawProblems_.clear();
     placeObstacles(level, fileName);
     Specials specials = placeSpecialPigs(level, fileName);
@@ -50,7 +52,7 @@ BoardBuilder::Specials BoardBuilder::buildLevel(const engine::Value& level, cons
     bool boxedIn = !hasAcceptedSwipe();
     if (!boxedIn || draw == kBoardDraws) {
       // Only the board that is played reports what it could not place.
-      for (const std::string& problem : drawProblems_) engine::logProblem(problem);
+      logDrawProblems(fileName);
       // The file's own cells box it in: the game sees that no move is left and ends the level.
       if (boxedIn)
         engine::logProblem(fileName + ": every board drawn boxes the alpha piece in; the last one is played");
@@ -110,6 +112,24 @@ void BoardBuilder::removeAllButAlpha() {
   }
 }
 
+void BoardBuilder::noteObstacleProblem(std::string line) {
+  // A file with thousands of misplaced obstacles keeps only the lines that will be shown.
+  if (obstacleProblems_.size() < engine::LimitedProblemLog::kShown) {
+    obstacleProblems_.push_back(std::move(line));
+  } else {
+    ++unshownObstacleProblems_;
+  }
+}
+
+void BoardBuilder::logDrawProblems(const std::string& fileName) {
+  {
+    engine::LimitedProblemLog obstacles(fileName);
+    for (const std::string& problem : obstacleProblems_) obstacles.add(problem);
+    obstacles.addUnshown(unshownObstacleProblems_);
+  }
+  for (const std::string& problem : drawProblems_) engine::logProblem(problem);
+}
+
 void BoardBuilder::placeObstacles(const engine::Value& level, const std::string& fileName) {
   struct List {
     const char* key;
@@ -125,11 +145,11 @@ void BoardBuilder::placeObstacles(const engine::Value& level, const std::string&
       std::string where = fileName + ": \"" + list.key + "\" element " + std::to_string(i);
       if (x == -1) {
         if (!pickCell(0, kPlacementRows, free, x, y)) {
-          drawProblems_.push_back(where + " is not placed: no free cell is left in rows 0 to 6");
+          noteObstacleProblem(where + " is not placed: no free cell is left in rows 0 to 6");
           continue;
         }
       } else if (!PigContainer::isOnBoard(x, y) || !isFree(x, y)) {
-        drawProblems_.push_back(where + " is not placed: its cell is off the board or already taken");
+        noteObstacleProblem(where + " is not placed: its cell is off the board or already taken");
         continue;
       }
       Element* piece = nullptr;

@@ -59,6 +59,8 @@ class BoardBuilder {
  private:
   void placeObstacles(const engine::Value& level, const std::string& fileName);
   Specials placeSpecialPigs(const engine::Value& level, const std::string& fileName);
+  void noteObstacleProblem(std::string line);
+  void logDrawProblems(const std::string& fileName);
   /// Fills every empty cell with a colour pig, column by column.
   void fillBoard();
   /// Recolours pigs until no run of three colour pigs is left.
@@ -73,6 +75,9 @@ class BoardBuilder {
   engine::Node& layer_;
   engine::Node& batch_;
   PigTouchDelegate* delegate_;
-  /// What the board being drawn could not place, logged once that board is kept.
+  /// What the board being drawn could not place, logged once that board is kept:
+  /// the obstacles' first lines as they are and the rest as a count, then the special pigs'.
+  std::vector<std::string> obstacleProblems_;
+  int unshownObstacleProblems_ = 0;
   std::vector<std::string> drawProblems_;
 };

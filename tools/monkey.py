@@ -8,15 +8,21 @@ Classes/ScreenFlow.cpp, so screens added later are covered; a screen that
 cannot be opened yet is skipped). After every burst of events it checks that
 the game still answers and, while a level's board is on screen and has come to
 rest, that the board is whole: 48 cells, one piece each, each on its grid point.
+When the game ends itself (the back key on the main menu, or leaving a screen
+opened alone: it answers, then exits with status 0), the run starts it again on the same data folder, checks that the
+saved state is still there, and goes on until it has played all its events;
+a run that plays fewer than asked fails.
 
-    tools/monkey.py --exe build/snoutdash --seeds 10 --events 10000
+    tools/monkey.py --exe build/snoutdash --seeds 10 --events 10000 --jobs 4
 
 Seeded: the same seeds, events and executable play the same games. Every
 failure names its seed and target, so that it can be repeated alone
-(--seed-list S --only level:7). Exit status 1 when anything failed.
+(--seed-list S --only level:7); MONKEY_TRACE=FILE writes every request of every
+launch to FILE, to replay it by hand. Exit status 1 when anything failed.
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -55,12 +61,25 @@ class Game:
     def __init__(self, exe, args, stderr_path):
         self.stderr_path = stderr_path
         self.stderr = open(stderr_path, "wb")
-        self.proc = subprocess.Popen([exe] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.stderr)
+        try:
+            self.proc = subprocess.Popen([exe] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=self.stderr)
+        except OSError as error:
+            # An executable that cannot be started (being rebuilt, say) fails this run, not the whole monkey.
+            self.stderr.close()
+            raise GameGone("the game could not be started: %s" % error)
+        if os.environ.get("MONKEY_TRACE"):
+            with open(os.environ["MONKEY_TRACE"], "a") as trace:
+                trace.write("# launch %s\n" % " ".join(args))
         self.buffer = b""
+        self.last_op = None  # the op of the last request answered
 
     def ask(self, request):
         line = json.dumps(request) + "\n"
+        if os.environ.get("MONKEY_TRACE"):
+            # Every request of every game, in order, with a line at each launch: a failure to replay by hand.
+            with open(os.environ["MONKEY_TRACE"], "a") as trace:
+                trace.write(line)
         try:
             self.proc.stdin.write(line.encode())
             self.proc.stdin.flush()
@@ -81,7 +100,18 @@ class Game:
         parsed = json.loads(answer)
         if not isinstance(parsed, dict) or "ok" not in parsed:
             raise GameGone("not an answer: %r" % answer[:200])
+        self.last_op = request.get("op")
         return parsed
+
+    def ended_itself(self):
+        """True when the game ended with status 0 after answering: the main menu's back key, or the
+        last screen left (a screen opened alone by --screen has nothing beneath it)."""
+        if self.last_op is None:
+            return False
+        try:
+            return self.proc.wait(timeout=ANSWER_TIMEOUT_SECONDS) == 0
+        except subprocess.TimeoutExpired:
+            return False
 
     def close(self):
         try:
@@ -167,10 +197,7 @@ def board_problem(pieces):
     return None
 
 
-STATS = {"board checks": 0, "scenes": set()}
-
-
-def check_board(game):
+def check_board(game, stats):
     """Lets the board come to rest, then checks it is whole. Returns a problem or None."""
     previous = None
     still = 0
@@ -184,7 +211,7 @@ def check_board(game):
         positions = sorted((p["tag"], round(p["pos"][0], 2), round(p["pos"][1], 2)) for p in pieces)
         still = still + 1 if positions == previous else 0
         if still >= STILL_CHECKS:
-            STATS["board checks"] += 1
+            stats["board checks"] += 1
             problem = board_problem(pieces)
             if problem and os.environ.get("MONKEY_DUMP"):
                 with open(os.environ["MONKEY_DUMP"], "w") as f:
@@ -264,15 +291,28 @@ def random_event(rng, buttons):
 
 
 def run_one(exe, seed, target, events, scratch):
-    """Plays `events` events on `target` ("level:N" or "screen:NAME"). Returns (events sent, failures, skipped)."""
+    """Plays `events` events on `target` ("level:N" or "screen:NAME").
+
+    Returns a dict: events played, relaunches, board checks, scenes seen, failures, skipped."""
     kind, name = target.split(":", 1)
     data_dir = tempfile.mkdtemp(prefix="monkey-data-", dir=scratch)
     args = ["--headless", "--control", "--data-dir", data_dir, "--seed", str(seed)]
     args += ["--level", name] if kind == "level" else ["--screen", name]
-    game = Game(exe, args, os.path.join(data_dir, "stderr.txt"))
+    result = {"events": 0, "relaunches": 0, "board checks": 0, "scenes": set(), "failures": [], "skipped": False}
+    failures = result["failures"]
+    launch = [0]
+
+    def start():
+        launch[0] += 1
+        return Game(exe, args, os.path.join(data_dir, "stderr-%d.txt" % launch[0]))
+
     rng = random.Random("%d-%s" % (seed, target))
-    failures = []
     sent = 0
+    try:
+        game = start()
+    except GameGone as gone:
+        failures.append(str(gone))
+        return result
     try:
         try:
             game.ask({"op": "step", "seconds": 0.2})
@@ -284,23 +324,39 @@ def run_one(exe, seed, target, events, scratch):
         if kind == "screen" and opened != name:
             game.close()
             shutil.rmtree(data_dir, ignore_errors=True)
-            return 0, [], True  # not built yet, or not a screen of its own
+            result["skipped"] = True  # not built yet, or not a screen of its own
+            return result
         buttons = buttons_of(game.ask({"op": "tree"}))
         while sent < events:
-            for _ in range(rng.randint(8, 40)):
-                for request in random_event(rng, buttons):
-                    answer = game.ask(request)
-                    if request["op"] not in ("app",) and answer.get("ok") is not True:
-                        failures.append("%s refused: %s" % (json.dumps(request), answer.get("error")))
-                sent += 1
-            tree = game.ask({"op": "tree"})
+            try:
+                for _ in range(rng.randint(8, 40)):
+                    if sent >= events:
+                        break
+                    for request in random_event(rng, buttons):
+                        answer = game.ask(request)
+                        if request["op"] not in ("app",) and answer.get("ok") is not True:
+                            failures.append("%s refused: %s" % (json.dumps(request), answer.get("error")))
+                    sent += 1
+                tree = game.ask({"op": "tree"})
+            except GameGone:
+                if not game.ended_itself():
+                    raise
+                # The game ended itself, as it does for a player: start it again.
+                game.close()
+                result["relaunches"] += 1
+                game = start()
+                game.ask({"op": "step", "seconds": 0.2})
+                kept = game.ask({"op": "store", "get": "rl_data_file", "type": "bool"})
+                if kept.get("value") is not True:
+                    failures.append("after %d events: the relaunched game lost its saved state" % sent)
+                    break
+                buttons = buttons_of(game.ask({"op": "tree"}))
+                continue
             if not tree.get("ok"):
                 failures.append("the tree request failed")
-            STATS["scenes"].add(tree.get("scene"))
-            if tree.get("ok") and tree.get("root") is None:
-                break  # the back key on the main menu ended the game: nothing is left to play
+            result["scenes"].add(tree.get("scene"))
             buttons = buttons_of(tree)
-            problem = check_board(game)
+            problem = check_board(game, result)
             if problem:
                 failures.append("after %d events: %s" % (sent, problem))
                 break
@@ -312,8 +368,11 @@ def run_one(exe, seed, target, events, scratch):
     status = game.close()
     if status != 0 and not failures:
         failures.append("the game ended with status %s\n%s" % (status, game.stderr_tail()))
+    if sent < events and not failures:
+        failures.append("played %d of %d events" % (sent, events))
+    result["events"] = sent
     shutil.rmtree(data_dir, ignore_errors=True)
-    return sent, failures, False
+    return result
 
 
 def main():
@@ -326,6 +385,7 @@ def main():
     parser.add_argument("--levels", default="1-20", help="level numbers, e.g. 1-20 or 3,7")
     parser.add_argument("--only", nargs="*", help="targets such as level:7 screen:MapScene")
     parser.add_argument("--no-screens", action="store_true", help="levels only")
+    parser.add_argument("--jobs", type=int, default=1, help="games played at the same time")
     options = parser.parse_args()
 
     levels = []
@@ -341,21 +401,34 @@ def main():
 
     scratch = tempfile.mkdtemp(prefix="snoutdash-monkey-")
     started = time.monotonic()
-    total_events = runs = 0
+    total_events = runs = relaunches = board_checks = 0
+    scenes = set()
     failed = []
     skipped = set()
+    short_runs = 0
+    jobs = [(seed, target) for seed in seeds for target in targets]
     try:
-        for seed in seeds:
-            for target in targets:
-                if target in skipped:
-                    continue
-                sent, failures, skip = run_one(options.exe, seed, target, options.events, scratch)
-                if skip:
+        # The first seed finds the screens that cannot be opened, so later seeds skip them.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
+            futures = {}
+            for seed, target in jobs:
+                futures[(seed, target)] = pool.submit(run_one, options.exe, seed, target, options.events, scratch)
+            for seed, target in jobs:
+                result = futures[(seed, target)].result()
+                if result["skipped"]:
                     skipped.add(target)
                     continue
                 runs += 1
-                total_events += sent
-                for failure in failures:
+                total_events += result["events"]
+                relaunches += result["relaunches"]
+                board_checks += result["board checks"]
+                scenes |= result["scenes"]
+                if result["events"] < options.events:
+                    short_runs += 1
+                print("run seed %d %s: %d events, %d relaunches, %d board checks%s"
+                      % (seed, target, result["events"], result["relaunches"], result["board checks"],
+                         ", %d failures" % len(result["failures"]) if result["failures"] else ""), flush=True)
+                for failure in result["failures"]:
                     failed.append("seed %d %s: %s" % (seed, target, failure))
                     print("FAIL seed %d %s: %s" % (seed, target, failure), flush=True)
     finally:
@@ -363,10 +436,11 @@ def main():
     seconds = time.monotonic() - started
     if skipped:
         print("monkey: skipped screens that cannot be opened: %s" % " ".join(sorted(skipped)))
-    print("monkey: scenes seen: %s; %d board checks" % (" ".join(sorted(map(str, STATS["scenes"]))),
-                                                         STATS["board checks"]))
-    print("monkey: %d runs (%d seeds x %d targets), %d events in %.0f s, %d failures"
-          % (runs, len(seeds), len(targets) - len(skipped), total_events, seconds, len(failed)))
+    print("monkey: scenes seen: %s" % " ".join(sorted(map(str, scenes))))
+    print("monkey: %d runs (%d seeds x %d targets), %d of %d events played, %d relaunches, %d board checks, "
+          "%d runs short, %.0f s, %d failures"
+          % (runs, len(seeds), len(targets) - len(skipped), total_events, runs * options.events, relaunches,
+             board_checks, short_runs, seconds, len(failed)))
     return 1 if failed else 0
 
 

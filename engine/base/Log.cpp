@@ -66,4 +66,19 @@ void setLogToStderr(bool enabled) {
   s.toStderr = enabled;
 }
 
+LimitedProblemLog::~LimitedProblemLog() {
+  if (hidden_ == 0) return;
+  logProblem(subject_ + ": " + std::to_string(hidden_) + (hidden_ == 1 ? " more problem" : " more problems") +
+             " like the ones above, not shown one by one");
+}
+
+void LimitedProblemLog::add(std::string_view line) {
+  if (shown_ < kShown) {
+    ++shown_;
+    logProblem(line);
+  } else {
+    ++hidden_;
+  }
+}
+
 }  // namespace engine

@@ -31,4 +31,28 @@ void removeLogSink(int id);
 /// Turns the standard-error echo on or off (tests keep it quiet).
 void setLogToStderr(bool enabled);
 
+/// Problem lines of one subject that may come by the thousand (one per element
+/// of a long list): the first `kShown` are logged as they come, the rest are
+/// counted and told in one line when the collector goes.
+class LimitedProblemLog {
+ public:
+  static constexpr int kShown = 3;
+  /// `subject` starts the closing line, e.g. the file name.
+  explicit LimitedProblemLog(std::string subject) : subject_(std::move(subject)) {}
+  ~LimitedProblemLog();
+  LimitedProblemLog(const LimitedProblemLog&) = delete;
+  LimitedProblemLog& operator=(const LimitedProblemLog&) = delete;
+
+  void add(std::string_view line);
+  /// Counts `count` more problems in the closing line without logging them.
+  void addUnshown(int count) { hidden_ += count; }
+  /// Lines not logged so far.
+  int hidden() const { return hidden_; }
+
+ private:
+  std::string subject_;
+  int shown_ = 0;
+  int hidden_ = 0;
+};
+
 }  // namespace engine

@@ -23,6 +23,13 @@ class FileProblems {
   /// (e.g. "moved aside, starting empty"); only written when there are problems.
   void setOutcome(std::string outcome) { outcome_ = std::move(outcome); }
   bool empty() const { return count_ == 0; }
+  /// The first problem noted ("" when none).
+  const std::string& first() const { return first_; }
+  /// Forgets every problem noted, so that nothing is logged (the caller reports them its own way).
+  void clear() {
+    count_ = 0;
+    first_.clear();
+  }
   int count() const { return count_; }
   /// Logs the line now (once); later problems start a new line.
   void report();

@@ -8,15 +8,18 @@
 #include "engine/data/Value.h"
 #include "engine/data/XmlText.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <type_traits>
 #include <unistd.h>
@@ -26,8 +29,52 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kCorruptSuffix = ".corrupt-";
+// The checksum closes the file as an XML comment, which every property-list
+// reader skips: files written before it existed load as they are.
+constexpr std::string_view kChecksumOpening = "<!-- snoutdash-checksum crc32 ";
+constexpr std::string_view kChecksumClosing = " -->\n";
+constexpr size_t kChecksumDigits = 8;
+
+uint32_t crc32(std::string_view bytes) {
+  static const auto kTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return table;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) c = kTable[(c ^ byte) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string checksumLine(std::string_view body) {
+  char digits[kChecksumDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(crc32(body)));
+  return std::string(kChecksumOpening) + digits + std::string(kChecksumClosing);
+}
+
+// "" when `contents` carries no checksum line (a file from before checksums)
+// or one that matches what precedes it; otherwise what is wrong.
+std::string checksumProblem(std::string_view contents) {
+  const size_t lineLength = kChecksumOpening.size() + kChecksumDigits + kChecksumClosing.size();
+  if (contents.size() < lineLength) return "";
+  std::string_view line = contents.substr(contents.size() - lineLength);
+  if (!line.starts_with(kChecksumOpening) || !line.ends_with(kChecksumClosing)) return "";
+  std::string_view body = contents.substr(0, contents.size() - lineLength);
+  if (checksumLine(body) == line) return "";
+  return "its content does not match its checksum";
+}
 
 std::string errnoText() { return std::generic_category().message(errno); }
+
+// A name in the folder, also when it is a link to nothing.
+bool exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 // The double with the shortest decimal form that still reads back as `f`, so
 // the file says 0.1 rather than 0.100000001490116 and loses nothing.
@@ -38,6 +85,29 @@ double shortestDouble(float f) {
   double shortest = 0;
   engine::parseReal(buffer, result.ptr, shortest);
   return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
+}
+
+// Reads the whole regular file at `path`; false with the system's reason.
+bool readWholeFile(const std::string& path, std::string& contents, std::string& reason) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    reason = errnoText();
+    return false;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = errnoText();
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -53,10 +123,42 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Makes `previous` a copy of the file at `path` as it is now, atomically: a
+// second name for the same file where the file system allows it, else the
+// file's bytes written anew (temporary file, sync, rename).
+bool keepAsPrevious(const std::string& path, const std::string& previous, std::string& error) {
+  if (!exists(path)) return true;
+  std::string temp = previous + kTempSuffix;
+  ::unlink(temp.c_str());
+  if (::link(path.c_str(), temp.c_str()) != 0) {
+    std::string contents, reason;
+    if (!readWholeFile(path, contents, reason)) {
+      error = "cannot read " + path + ": " + reason;
+      return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+      error = "cannot write " + temp + ": " + errnoText();
+      ::unlink(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), previous.c_str()) != 0) {
+    error = "cannot rename " + temp + " to " + previous + ": " + errnoText();
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Replaces `path` with `contents` so that a reader (or a restart after a
-// crash) sees either the old file or the new one, never a mix.
-bool replaceFileAtomically(const std::string& directory, const std::string& path, const std::string& contents,
-                           std::string& error) {
+// crash) sees either the old file or the new one, never a mix. The file it
+// replaces is kept first as `previous`, so the state one save older is always at hand.
+bool replaceFileAtomically(const std::string& directory, const std::string& path, const std::string& previous,
+                           const std::string& contents, std::string& error) {
+  if (!keepAsPrevious(path, previous, error)) return false;
   std::string temp = path + kTempSuffix;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -92,12 +194,20 @@ bool replaceFileAtomically(const std::string& directory, const std::string& path
   return true;
 }
 
-bool exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 }  // namespace
+
+// What reading one store file found.
+struct KeyValueStore::FileRead {
+  enum class Kind {
+    kMissing,     // no file of that name
+    kDamaged,     // read, or not a file at all: may be set aside
+    kUnreadable,  // a file that could not be read: must be left as it is
+    kGood,
+  };
+  Kind kind = Kind::kMissing;
+  std::string problem;  // kDamaged, kUnreadable: why
+  Value root;           // kGood: the root dictionary
+};
 
 KeyValueStore& KeyValueStore::shared() {
   // Never destroyed: the log it may write to at exit could be gone by then.
@@ -112,8 +222,11 @@ KeyValueStore::~KeyValueStore() { close(); }
 bool KeyValueStore::open(const std::string& directory) {
   if (open_) close();
   directory_ = directory.empty() ? "." : directory;
-  path_ = directory_ + (directory_.back() == '/' ? "" : "/") + std::string(kFileName);
+  const std::string folder = directory_ + (directory_.back() == '/' ? "" : "/");
+  path_ = folder + std::string(kFileName);
+  lastGoodPath_ = folder + std::string(kLastGoodFileName);
   open_ = true;
+  unreadable_.clear();
   memoryOnly_ = false;
   failureLogged_ = false;
 
@@ -134,24 +247,102 @@ bool KeyValueStore::open(const std::string& directory) {
   return !memoryOnly_;
 }
 
-void KeyValueStore::load() {
-  if (!exists(path_)) return;
-  FileProblems problems("store \"" + path_ + "\"");
-  std::optional<std::string> contents = FileUtils::readFileAt(path_);
-  Value root;
-  if (!contents) {
-    problems.add("cannot be read");
-  } else {
-    root = parsePlist(*contents, problems);
-    if (!root.isNull() && !root.isDictionary()) problems.add("root is " + std::string(typeName(root.type())));
+KeyValueStore::FileRead KeyValueStore::readStoreFile(const std::string& path) {
+  FileRead read;
+  if (!exists(path)) return read;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    // A link to nothing holds no state; a path that cannot even be looked at may.
+    read.kind = errno == ENOENT || errno == ELOOP ? FileRead::Kind::kDamaged : FileRead::Kind::kUnreadable;
+    read.problem = "cannot be read (" + errnoText() + ")";
+    return read;
   }
+  if (!S_ISREG(info.st_mode)) {
+    read.kind = FileRead::Kind::kDamaged;
+    read.problem = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    return read;
+  }
+  std::string contents, reason;
+  if (!readWholeFile(path, contents, reason)) {
+    read.kind = FileRead::Kind::kUnreadable;
+    read.problem = "cannot be read (" + reason + ")";
+    return read;
+  }
+  read.kind = FileRead::Kind::kDamaged;
+  if (std::string problem = checksumProblem(contents); !problem.empty()) {
+    read.problem = problem;
+    return read;
+  }
+  FileProblems parse("store");
+  Value root = parsePlist(contents, parse);
+  read.problem = parse.first();
+  parse.clear();
   if (!root.isDictionary()) {
-    std::string outcome;
-    moveAside(outcome);
-    problems.setOutcome(outcome);
+    if (!root.isNull()) read.problem = "root is " + std::string(typeName(root.type()));
+    if (read.problem.empty()) read.problem = "is not a property list";
+    return read;
+  }
+  read.kind = FileRead::Kind::kGood;
+  read.root = std::move(root);
+  return read;
+}
+
+void KeyValueStore::load() {
+  FileRead current = readStoreFile(path_);
+  if (current.kind == FileRead::Kind::kMissing && !exists(lastGoodPath_)) return;
+  FileProblems problems("store \"" + path_ + "\"");
+  if (current.kind == FileRead::Kind::kUnreadable) {
+    refuseUnreadable(path_, current.problem);
+    return;
+  }
+  if (current.kind == FileRead::Kind::kGood) {
+    if (!current.problem.empty()) problems.add(current.problem);
+    takeValues(current.root, problems);
     return;
   }
 
+  // The current file is damaged or missing: the last good one, one save older, stands in.
+  FileRead lastGood = readStoreFile(lastGoodPath_);
+  if (lastGood.kind == FileRead::Kind::kUnreadable) {
+    refuseUnreadable(lastGoodPath_, lastGood.problem);
+    return;
+  }
+  std::string outcome;
+  if (current.kind == FileRead::Kind::kDamaged) {
+    problems.add(current.problem);
+    moveAside(path_, outcome);
+    if (memoryOnly_) {
+      problems.setOutcome(outcome);
+      return;
+    }
+    outcome += "; ";
+  } else {
+    problems.add("is missing");
+  }
+  if (lastGood.kind == FileRead::Kind::kGood) {
+    takeValues(lastGood.root, problems);
+    problems.setOutcome(outcome + "loaded the last good store \"" + lastGoodPath_ + "\" (one save older)");
+    // Write the current file again at the first save, even if nothing changes before it.
+    unsaved_ = true;
+    changedSinceTry_ = true;
+    return;
+  }
+  if (lastGood.kind == FileRead::Kind::kDamaged) {
+    std::string lastGoodOutcome;
+    moveAside(lastGoodPath_, lastGoodOutcome);
+    outcome += "the last good store " + lastGood.problem + " and was " + lastGoodOutcome + "; ";
+  }
+  problems.setOutcome(outcome + "starting empty");
+}
+
+void KeyValueStore::refuseUnreadable(const std::string& path, const std::string& problem) {
+  unreadable_ = "\"" + path + "\" " + problem;
+  logProblem("store " + unreadable_ + "; it is left as it is and nothing will be saved");
+  memoryOnly_ = true;
+  failureLogged_ = true;
+}
+
+void KeyValueStore::takeValues(const Value& root, FileProblems& problems) {
   for (const auto& [key, value] : root.asValueMap()) {
     if (std::string problem = keyProblem(key); !problem.empty()) {
       problems.add("key \"" + printable(key) + "\" ignored: " + problem);
@@ -183,20 +374,20 @@ void KeyValueStore::load() {
   }
 }
 
-void KeyValueStore::moveAside(std::string& outcome) {
+void KeyValueStore::moveAside(const std::string& path, std::string& outcome) {
   std::string target;
   for (int n = 1;; ++n) {
-    target = path_ + kCorruptSuffix + std::to_string(n);
+    target = path + kCorruptSuffix + std::to_string(n);
     if (!exists(target)) break;
   }
-  if (std::rename(path_.c_str(), target.c_str()) != 0) {
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
     // Never write over a file we could not keep: it may still hold the progress.
     outcome = "cannot be moved aside (" + errnoText() + "); values are kept in memory only";
     memoryOnly_ = true;
     failureLogged_ = true;
     return;
   }
-  outcome = "moved aside to \"" + target + "\", starting empty";
+  outcome = "moved aside to \"" + target + "\"";
 }
 
 void KeyValueStore::close() {
@@ -204,6 +395,8 @@ void KeyValueStore::close() {
   values_.clear();
   directory_.clear();
   path_.clear();
+  lastGoodPath_.clear();
+  unreadable_.clear();
   open_ = false;
   memoryOnly_ = false;
   unsaved_ = false;
@@ -216,7 +409,12 @@ const KeyValueStore::Stored* KeyValueStore::find(std::string_view key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-std::string KeyValueStore::keyProblem(std::string_view key) { return xmlTextProblem(key); }
+std::string KeyValueStore::keyProblem(std::string_view key) {
+  if (key.size() > kMaxKeyBytes) {
+    return "longer than " + std::to_string(kMaxKeyBytes) + " bytes (" + std::to_string(key.size()) + ")";
+  }
+  return xmlTextProblem(key);
+}
 
 bool KeyValueStore::set(std::string_view key, Stored value) {
   if (std::string problem = keyProblem(key); !problem.empty()) {
@@ -311,7 +509,9 @@ void KeyValueStore::save() {
   std::string error;
   std::error_code folderError;
   std::filesystem::create_directories(directory_, folderError);
-  if (!replaceFileAtomically(directory_, path_, toPlistXml(Value(std::move(map))), error)) {
+  std::string contents = toPlistXml(Value(std::move(map)));
+  contents += checksumLine(contents);
+  if (!replaceFileAtomically(directory_, path_, lastGoodPath_, contents, error)) {
     if (!failureLogged_) {
       logProblem("store \"" + path_ + "\": save failed (" + error + "); values are kept in memory");
       failureLogged_ = true;

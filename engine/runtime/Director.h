@@ -53,6 +53,8 @@ class Director {
   bool hasPendingSceneChange() const { return nextScene_ != nullptr || pendingEnd_; }
   /// True after `end` has taken effect (the host should close).
   bool hasEnded() const { return ended_; }
+  /// True from the call of `end` on, before and after it has taken effect.
+  bool endRequested() const { return pendingEnd_ || ended_; }
 
   // --- Time and loop ----------------------------------------------------
   void pause();

@@ -9,6 +9,7 @@
 #include "engine/services/HostOverrides.h"
 #include "engine/testing/SceneInspector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -25,6 +26,10 @@ constexpr double kFramesPerSecond = 60.0;
 Json ok() { return {{"ok", true}}; }
 
 Json fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+
+std::string tooLongError() {
+  return "the line is longer than " + std::to_string(ControlServer::kMaxLineBytes) + " bytes";
+}
 
 // Answers never throw on odd text (a label or a file name that is not UTF-8).
 std::string dumpLine(const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -83,6 +88,57 @@ std::optional<TouchPhase> phaseNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// How deep arrays and objects nest in `line`, counted outside strings; stops
+// counting once past `limit`, so a line of a million brackets costs one pass.
+int nestingDepth(std::string_view line, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : line) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Reads one line of `in` into `line`, keeping at most `limit` bytes of it; the
+// rest of a longer line is read and dropped. False at the end of input with nothing read.
+bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  bool readAny = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return readAny;
+    }
+    readAny = true;
+    if (c == '\n') return true;
+    if (line.size() < limit) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+}
+
 const std::string kPointError = "needs finite numbers \"x\" and \"y\" within " +
                                 std::to_string(static_cast<long>(ControlServer::kMaxCoordinate)) + " points";
 
@@ -110,6 +166,10 @@ std::string ControlServer::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // The JSON reader stops at a NUL byte as if the text ended there; the request is the whole line.
   if (line.find('\0') != std::string_view::npos) return dumpLine(fail("the line is not JSON: it holds a NUL byte"));
+  if (line.size() > kMaxLineBytes) return dumpLine(fail(tooLongError()));
+  if (nestingDepth(line, kMaxNesting) > kMaxNesting) {
+    return dumpLine(fail("the request nests deeper than " + std::to_string(kMaxNesting) + " levels"));
+  }
   Json request = Json::parse(line.begin(), line.end(), nullptr, false);
   if (request.is_discarded()) return dumpLine(fail("the line is not JSON"));
   if (!request.is_object()) return dumpLine(fail("a request is a JSON object"));
@@ -129,10 +189,15 @@ ControlServer::Json ControlServer::handle(const Json& request) {
   return (this->*(it->second))(request);
 }
 
+bool ControlServer::sessionOver() const {
+  return quit_ || Director::shared().endRequested() || (hooks_.stopRequested && hooks_.stopRequested());
+}
+
 int ControlServer::run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
-    out << handleLine(line) << '\n';
+  bool tooLong = false;
+  while (!sessionOver() && readLine(in, line, kMaxLineBytes, tooLong)) {
+    out << (tooLong ? dumpLine(fail(tooLongError())) : handleLine(line)) << '\n';
     out.flush();
     if (!out) break;  // nobody reads the answers any more: the session is over
   }
@@ -158,7 +223,8 @@ ControlServer::Json ControlServer::step(const Json& request) {
   owedFrames_ += value * kFramesPerSecond;
   auto frames = static_cast<long long>(std::floor(owedFrames_ + 0.5));
   owedFrames_ -= static_cast<double>(frames);
-  for (long long i = 0; i < frames; ++i) runFrame();
+  // A signal or the game's own end cuts a long step short; the answer says how far it got.
+  for (long long i = 0; i < frames && !sessionOver(); ++i) runFrame();
   return {{"ok", true}, {"time", time()}};
 }
 
@@ -352,7 +418,10 @@ ControlServer::Json ControlServer::screenshot(const Json& request) {
   auto path = textField(request, "path");
   if (!path || path->empty()) return fail("screenshot needs a string \"path\"");
   if (!hooks_.screenshot) return fail("screenshots are not available");
-  if (!hooks_.screenshot(*path)) return fail("could not write a screenshot to " + *path);
+  std::string why;
+  if (!hooks_.screenshot(*path, why)) {
+    return fail("could not write a screenshot to " + *path + (why.empty() ? "" : ": " + why));
+  }
   return ok();
 }
 

@@ -17,13 +17,16 @@ class OverridingHost;
 
 /// What the control server asks of the platform it runs in.
 struct ControlHooks {
-  /// Writes a PNG of the current frame to `path`; false when it could not.
-  /// Unset: screenshots answer an error.
-  std::function<bool(const std::string& path)> screenshot;
+  /// Writes a PNG of the current frame to `path`; false when it could not,
+  /// with the reason in `why`. Unset: screenshots answer an error.
+  std::function<bool(const std::string& path, std::string& why)> screenshot;
   /// Runs once the session ends (after a quit or the end of input, the store flushed).
   std::function<void()> quit;
   /// Runs after every frame the server runs (a window shows it). May be unset.
   std::function<void()> afterFrame;
+  /// Asked before every request and between the frames of a step: true ends
+  /// the session as the end of input does (a signal asked the game to end). May be unset.
+  std::function<bool()> stopRequested;
 };
 
 /// The automation protocol: one JSON request per line in, one JSON answer per
@@ -34,9 +37,17 @@ struct ControlHooks {
 /// argument answers {"ok":false,"error":...} and the session goes on. Game
 /// time moves only on requests that run frames (step, tap, swipe), in frames
 /// of `kFrameSeconds` of `Director::mainLoop`, advancing `clock` by the same.
+/// The session ends after a quit, at the end of input, when the stop hook says
+/// so, or once the game itself ends (the director's `end`, from the main
+/// menu's back key): the request that ended it is answered first.
 class ControlServer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
+  /// The longest request line in bytes (its newline not counted); a longer one
+  /// is answered with an error and its rest skipped, never held in memory.
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
+  /// The deepest nesting of arrays and objects a request may have.
+  static constexpr int kMaxNesting = 512;
   /// The longest single step; longer requests are refused rather than hang the session.
   static constexpr double kMaxStepSeconds = 3600.0;
   /// Touch coordinates beyond this (in points) are refused: no screen is that large,
@@ -51,9 +62,9 @@ class ControlServer {
   std::string handleLine(std::string_view line);
   /// True once a quit request was answered.
   bool quitRequested() const { return quit_; }
-  /// Answers every line of `in` on `out` (flushed after each) until a quit,
-  /// the end of input or a failed write; then flushes the store and calls the quit hook. Returns
-  /// the process exit status (0).
+  /// Answers every line of `in` on `out` (flushed after each) until the
+  /// session ends (see above) or a write fails; then flushes the store and
+  /// calls the quit hook. Returns the process exit status (0).
   int run(std::istream& in, std::ostream& out);
 
   /// Runs one frame: advances the clock, then the director.
@@ -80,6 +91,7 @@ class ControlServer {
   Json screenshot(const Json& request);
   Json quit(const Json& request);
   void finish();
+  bool sessionOver() const;
 
   ManualClock* clock_;
   OverridingHost* host_;

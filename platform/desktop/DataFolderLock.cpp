@@ -17,6 +17,14 @@ DataFolderLock::~DataFolderLock() {
 DataFolderLock::Result DataFolderLock::acquire(const std::string& folder, std::string* error) {
   std::error_code made;
   std::filesystem::create_directories(folder, made);
+  std::error_code isFolder;
+  if (!std::filesystem::is_directory(folder, isFolder)) {
+    // Name what went wrong with the folder itself, not the lock file that then cannot be made in it.
+    if (error)
+      *error = "the folder \"" + folder +
+               "\" cannot be made: " + (made ? made.message() : "a file of that name is in the way");
+    return Result::kFailed;
+  }
   const std::string path = (std::filesystem::path(folder) / kFileName).string();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {

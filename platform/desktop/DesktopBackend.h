@@ -68,8 +68,9 @@ class DesktopBackend {
   void pollEvents(const BackendEvents& events);
   /// Shows the frame just drawn (no-op headless).
   void present();
-  /// Writes the last drawn frame as a PNG; false with a log line on failure.
-  bool screenshot(const std::string& path);
+  /// Writes the last drawn frame as a PNG; false with a log line on failure
+  /// (a file that could not be written whole is removed), and `why` (if given) says why.
+  bool screenshot(const std::string& path, std::string* why = nullptr);
 
  private:
   struct Impl;

@@ -10,9 +10,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 namespace {
@@ -29,6 +35,74 @@ engine::Size fitWindow(const engine::Size& frame) {
 }
 
 constexpr double kUnknownRefreshSeconds = 1.0 / 60.0;
+
+// An SDL stream that appends what is written to a string: the PNG is encoded in
+// memory first, so that writing the file is ours to check (SDL_image does not
+// report a write that fails when its buffers are flushed, on a full disk).
+size_t appendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+Sint64 stringStreamSize(SDL_RWops* stream) {
+  return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+Sint64 stringStreamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+  // The PNG writer only asks where it is; it never moves back.
+  if (offset == 0 && whence != RW_SEEK_SET) return stringStreamSize(stream);
+  return -1;
+}
+int closeStringStream(SDL_RWops* stream) {
+  SDL_FreeRW(stream);
+  return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& png, std::string& error) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) {
+    error = SDL_GetError();
+    return false;
+  }
+  stream->size = stringStreamSize;
+  stream->seek = stringStreamSeek;
+  stream->write = appendToString;
+  stream->read = nullptr;
+  stream->close = closeStringStream;
+  stream->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(surface, stream, 1) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+// Writes `bytes` to `path`, checking every write and the close. A file this
+// left half-written is removed, so a failed screenshot leaves no picture.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? std::strerror(errno) : "nothing could be written";
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  bool ok = written == bytes.size();
+  if (::close(fd) != 0 && ok) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  struct stat info {};
+  if (!ok && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  return ok;
+}
 
 // SDL's stand-ins when no display answers: their windows are never seen.
 bool invisibleVideoDriver(const char* driver) {
@@ -137,21 +211,27 @@ struct DesktopBackend::Impl {
     return true;
   }
 
-  bool saveFrame(const std::string& path) {
+  bool saveFrame(const std::string& path, std::string& error) {
+    std::string png;
     if (frameSurface) {
       SDL_RenderFlush(sdlRenderer);
-      return IMG_SavePNG(frameSurface, path.c_str()) == 0;
+      if (!encodePng(frameSurface, png, error)) return false;
+      return writeWholeFile(path, png, error);
     }
     int w = static_cast<int>(options.frameSize.width), h = static_cast<int>(options.frameSize.height);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels) return false;
+    if (!pixels) {
+      error = SDL_GetError();
+      return false;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(sdlRenderer);
     SDL_SetRenderTarget(sdlRenderer, frameTarget);
     bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    if (!ok) error = SDL_GetError();
     SDL_SetRenderTarget(sdlRenderer, previous);
-    ok = ok && IMG_SavePNG(pixels, path.c_str()) == 0;
+    ok = ok && encodePng(pixels, png, error);
     SDL_FreeSurface(pixels);
-    return ok;
+    return ok && writeWholeFile(path, png, error);
   }
 };
 
@@ -247,16 +327,16 @@ void DesktopBackend::present() {
   }
 }
 
-bool DesktopBackend::screenshot(const std::string& path) {
+bool DesktopBackend::screenshot(const std::string& path, std::string* why) {
+  std::string error;
   if (!impl_->open) {
-    engine::logProblem("screenshot not written: " + path + " (the display is not open)");
-    return false;
+    error = "the display is not open";
+  } else if (impl_->saveFrame(path, error)) {
+    return true;
   }
-  if (!impl_->saveFrame(path)) {
-    engine::logProblem("screenshot not written: " + path + " (" + SDL_GetError() + ")");
-    return false;
-  }
-  return true;
+  engine::logProblem("screenshot not written: " + path + " (" + error + ")");
+  if (why) *why = error;
+  return false;
 }
 
 }  // namespace desktop

@@ -15,6 +15,7 @@
 #include "platform/desktop/AppFactory.h"
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FramePacing.h"
 #include "platform/desktop/GameFrame.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <streambuf>
 #include <thread>
 #include <unistd.h>
@@ -45,22 +47,67 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 volatile std::sig_atomic_t stopRequested = 0;
+// Written to by the signal handler so that a wait for input wakes up at once.
+int stopPipe[2] = {-1, -1};
 
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+  stopRequested = 1;
+  if (stopPipe[1] >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(stopPipe[1], &byte, 1);
+    errno = saved;
+  }
+}
 
-// SDL catches SIGTERM and turns it into a window event, which only the
-// real-time loop reads; every mode sets its own meaning instead.
-// A signal ignored from the start (Ctrl-C in a background job) stays ignored.
-void handleTerminationSignals(void (*handler)(int)) {
-  for (int signal : {SIGINT, SIGTERM}) {
+// Every way of asking the game to end from outside (Ctrl-C, `kill`, the
+// terminal closing) ends it as a quit does: what was acknowledged is saved and
+// the exit status is 0. SDL would turn SIGTERM into a window event, which only
+// the real-time loop reads, so every mode installs this instead. A signal
+// ignored from the start (Ctrl-C in a background job) stays ignored.
+void handleTerminationSignals() {
+  if (stopPipe[0] < 0 && ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    stopPipe[0] = stopPipe[1] = -1;
+  }
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
 }
+
+/// Reads a file descriptor for the control protocol's requests, and reads as
+/// the end of input once a stop was requested, even while waiting for a line.
+class StoppableInput : public std::streambuf {
+ public:
+  explicit StoppableInput(int fd) : fd_(fd) {}
+
+ protected:
+  int_type underflow() override {
+    while (!stopRequested) {
+      pollfd waits[2] = {{fd_, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+      if (::poll(waits, stopPipe[0] >= 0 ? 2 : 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        return traits_type::eof();
+      }
+      if (stopRequested) break;
+      if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
+      const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return traits_type::eof();
+      setg(buffer_, buffer_, buffer_ + n);
+      return traits_type::to_int_type(buffer_[0]);
+    }
+    return traits_type::eof();
+  }
+
+ private:
+  int fd_;
+  char buffer_[1 << 16];
+};
 
 /// Writes straight to a file descriptor, unbuffered: the control protocol's answers.
 class DescriptorOutput : public std::streambuf {
@@ -115,7 +162,9 @@ class Desktop {
   int runWindow();
 
  private:
-  bool screenshot(const std::string& path);
+  bool screenshot(const std::string& path, std::string* why = nullptr);
+  int lockDataFolder();
+  desktop::DesktopHostOptions hostOptions() const;
   void shutDown();
 
   const desktop::Options& options_;
@@ -124,8 +173,39 @@ class Desktop {
   engine::ManualClock* manualClock_ = nullptr;       // owned by the services
   std::unique_ptr<engine::Application> app_;
   desktop::DataFolderLock dataLock_;
+  std::string dataDir_;
   bool shutDown_ = false;
 };
+
+int Desktop::lockDataFolder() {
+  dataDir_ = options_.dataDir.empty() ? engine::KeyValueStore::defaultDataDirectory() : options_.dataDir;
+  std::string lockError;
+  switch (dataLock_.acquire(dataDir_, &lockError)) {
+    case desktop::DataFolderLock::Result::kHeld:
+      return kContinue;
+    case desktop::DataFolderLock::Result::kBusy:
+      tellUser("the game is already running with the data folder \"" + dataDir_ +
+               "\"; quit it first, or give another folder with --data-dir DIR");
+      return kExitFailure;
+    case desktop::DataFolderLock::Result::kFailed:
+      break;
+  }
+  tellUser("the data folder cannot be used: " + lockError);
+  return kExitFailure;
+}
+
+desktop::DesktopHostOptions Desktop::hostOptions() const {
+  desktop::DesktopHostOptions host;
+  // Only a player at a window wants a browser to open; a run without one (a
+  // test, a bot) has the link recorded as a host call and logged, and opens nothing.
+  if (options_.headless || options_.control || options_.screenshotAt) {
+    host.openLink = [](const std::string& url) {
+      engine::log("host: openUrl not opened, no window: " + url);
+      return true;
+    };
+  }
+  return host;
+}
 
 int Desktop::start() {
   // Problem lines are kept for a controller to take; in a window nobody would, and they would pile up.
@@ -152,6 +232,17 @@ int Desktop::start() {
   director.setContentScaleFactor(kContentScale);
   if (options_.seed) engine::Random::shared().seed(*options_.seed);
 
+  // The folder is locked before any window opens: a second game on a taken
+  // folder refuses without a window flashing up.
+  if (const int refused = lockDataFolder(); refused != kContinue) return refused;
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  store.open(dataDir_);
+  if (!store.unreadableReason().empty()) {
+    tellUser("the saved state cannot be read: " + store.unreadableReason() +
+             "; nothing was changed. Make the file readable, or give another folder with --data-dir DIR");
+    return kExitFailure;
+  }
+
   desktop::BackendOptions display;
   display.headless = options_.headless;
   display.frameSize = gameFrame;
@@ -160,27 +251,10 @@ int Desktop::start() {
     if (!options_.headless) tellUser("no window could be opened (see the line above); try --headless");
     return kExitFailure;
   }
-
-  const std::string dataDir =
-      options_.dataDir.empty() ? engine::KeyValueStore::defaultDataDirectory() : options_.dataDir;
-  std::string lockError;
-  switch (dataLock_.acquire(dataDir, &lockError)) {
-    case desktop::DataFolderLock::Result::kHeld:
-      break;
-    case desktop::DataFolderLock::Result::kBusy:
-      tellUser("the game is already running with the data folder \"" + dataDir +
-               "\"; quit it first, or give another folder with --data-dir DIR");
-      return kExitFailure;
-    case desktop::DataFolderLock::Result::kFailed:
-      tellUser("the data folder cannot be used: " + lockError);
-      return kExitFailure;
-  }
-  engine::KeyValueStore& store = engine::KeyValueStore::shared();
-  store.open(dataDir);
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
 
   hostOverrides_ = desktop::installServices(backend_.makeAudio(), std::make_unique<desktop::LoggingAnalytics>(),
-                                            desktop::makeDesktopHost(), options_.hostOverrides, options_.control);
+                                            desktop::makeDesktopHost(hostOptions()), options_.hostOverrides, options_.control);
   engine::Services::setTextMetrics(backend_.makeTextMetrics());
   if (options_.manualClock()) {
     auto clock = std::make_unique<engine::ManualClock>();
@@ -201,20 +275,20 @@ int Desktop::start() {
   return kContinue;
 }
 
-bool Desktop::screenshot(const std::string& path) {
+bool Desktop::screenshot(const std::string& path, std::string* why) {
   engine::Director& director = engine::Director::shared();
   director.setRenderer(&backend_.renderer());
   director.drawScene();
   if (options_.headless) director.setRenderer(nullptr);
-  return backend_.screenshot(path);
+  return backend_.screenshot(path, why);
 }
 
 int Desktop::runControl() {
-  handleTerminationSignals(SIG_DFL);
   // The controller may close its end first; that ends the session instead of the process.
   std::signal(SIGPIPE, SIG_IGN);
   engine::ControlHooks hooks;
-  hooks.screenshot = [this](const std::string& path) { return screenshot(path); };
+  hooks.screenshot = [this](const std::string& path, std::string& why) { return screenshot(path, &why); };
+  hooks.stopRequested = [] { return stopRequested != 0; };
   if (!options_.headless) hooks.afterFrame = [this] { backend_.present(); };
   engine::ControlServer server(manualClock_, hostOverrides_, std::move(hooks));
 
@@ -229,20 +303,30 @@ int Desktop::runControl() {
   }
   DescriptorOutput answerBuffer(answerFd);
   std::ostream answers(&answerBuffer);
-  const int status = server.run(std::cin, answers);
+  StoppableInput requestBuffer(STDIN_FILENO);
+  std::istream requests(&requestBuffer);
+  const int status = server.run(requests, answers);
+  if (stopRequested) engine::log("control mode: ended by a signal, the store saved");
   close(answerFd);
   return status;
 }
 
 int Desktop::runScreenshot() {
-  handleTerminationSignals(SIG_DFL);
   engine::Director& director = engine::Director::shared();
   const auto frames = static_cast<long long>(*options_.screenshotAt / kFrameSeconds + 0.5);
-  for (long long i = 0; i < frames && !director.hasEnded(); ++i) {
+  for (long long i = 0; i < frames && !director.hasEnded() && !stopRequested; ++i) {
     manualClock_->advance(kFrameSeconds);
     director.mainLoop(static_cast<float>(kFrameSeconds));
   }
-  if (!screenshot(options_.screenshotFile)) return kExitFailure;
+  if (stopRequested) {
+    tellUser("stopped by a signal before the screenshot was taken; nothing written to " + options_.screenshotFile);
+    return kExitFailure;
+  }
+  std::string why;
+  if (!screenshot(options_.screenshotFile, &why)) {
+    tellUser("the screenshot could not be written to " + options_.screenshotFile + ": " + why);
+    return kExitFailure;
+  }
   return kExitOk;
 }
 
@@ -258,7 +342,6 @@ int Desktop::runWindow() {
   events.foreground = [this] { app_->enterForeground(); };
   events.quit = [&running] { running = false; };
 
-  handleTerminationSignals(requestStop);
   // Frames come at the display's rate (or the game's, if slower), and a frame
   // that shows what the last one showed is neither drawn nor shown again: a
   // screen standing still costs next to nothing.
@@ -302,6 +385,11 @@ void Desktop::shutDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard stream started closed reads as empty and writes nowhere, so that
+  // no file the game opens later takes its number (and the requests' place).
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
   desktop::ParsedOptions parsed = desktop::parseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::fprintf(stderr, "snoutdash: %s\n(snoutdash --help lists the options)\n", parsed.error.c_str());
@@ -314,9 +402,12 @@ int main(int argc, char** argv) {
   }
   // Standard output belongs to the control protocol; the log goes to standard error only.
   engine::setLogToStderr(true);
+  handleTerminationSignals();
 
   Desktop run(options);
   if (const int status = run.start(); status != kContinue) return status;
+  // Again, over what the window system may have put in place while opening.
+  handleTerminationSignals();
   if (options.control) return run.runControl();
   if (options.screenshotAt) return run.runScreenshot();
   return run.runWindow();

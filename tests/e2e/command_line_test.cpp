@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,6 +149,96 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderStopsBeforeTouchingIt) {
   // The first game's progress survived, and the folder is free again.
   e2e::ControlClient later(SNOUTDASH_EXE, e2e::controlArgs(data.path()), scratch_.path() / "later.txt");
   EXPECT_EQ(later.ask({{"op", "store"}, {"get", "best_score_1"}, {"type", "int"}})["value"], 4200);
+}
+
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenFailsAndSaysWhy) {
+  e2e::TempDir data;
+  e2e::RunResult result =
+      run({"--headless", "--data-dir", data.path().string(), "--screenshot", "/dev/full", "--at", "0.1"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("/dev/full"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(std::strerror(ENOSPC)), std::string::npos) << result.err;
+
+  e2e::ControlClient game(SNOUTDASH_EXE, e2e::controlArgs(data.path()), scratch_.path() / "control.txt");
+  nlohmann::json answer = game.ask({{"op", "screenshot"}, {"path", "/dev/full"}});
+  EXPECT_EQ(answer["ok"], false) << game.lastAnswer();
+  EXPECT_NE(answer.value("error", "").find(std::strerror(ENOSPC)), std::string::npos) << game.lastAnswer();
+}
+
+TEST_F(CommandLineTest, AStoreThatCannotBeReadStopsTheStartAndChangesNothing) {
+  e2e::TempDir data;
+  // Reading the process's own memory at address 0 fails with an I/O error, even for root.
+  const std::filesystem::path store = data.path() / "snoutdash_store.plist";
+  std::filesystem::create_symlink("/proc/self/mem", store);
+  for (const auto& mode : std::vector<std::vector<std::string>>{
+           e2e::controlArgs(data.path()),
+           {"--headless", "--data-dir", data.path().string(), "--screenshot", "x.png", "--at", "0"}}) {
+    e2e::RunResult result = run(mode);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(store.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(std::strerror(EIO)), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(store)) << "left where it was";
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "snoutdash_store.plist" || name == "snoutdash.lock") << name << " was made";
+  }
+}
+
+TEST_F(CommandLineTest, ADataFolderThatCannotBeMadeIsNamedWithTheCause) {
+  const std::filesystem::path file = scratch_.path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  const std::filesystem::path folder = file / "sub";
+  e2e::RunResult result = run({"--headless", "--control", "--data-dir", folder.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("the folder \"" + folder.string() + "\" cannot be made: " + std::strerror(ENOTDIR)),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("snoutdash.lock"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLineTest, ATakenDataFolderIsRefusedBeforeAnyWindowOpens) {
+  e2e::TempDir data;
+  e2e::ControlClient first(SNOUTDASH_EXE, e2e::controlArgs(data.path()), scratch_.path() / "first.txt");
+  ASSERT_EQ(first.ask({{"op", "step"}, {"seconds", 0}})["ok"], true);
+  // Without a display a window cannot open; the refusal comes first, so no window was tried.
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
+  e2e::RunResult second = run({"--data-dir", data.path().string()});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("no display found"), std::string::npos) << second.err;
+}
+
+TEST_F(CommandLineTest, ALinkOpenedWithoutAWindowIsRecordedAndNoBrowserStarts) {
+  // A browser launcher of our own, first on the path, leaves a mark if anything starts it.
+  const std::filesystem::path bin = scratch_.path() / "bin";
+  const std::filesystem::path mark = scratch_.path() / "browser-started";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch '" << mark.string() << "'\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + (path ? path : "")).c_str(), 1);
+
+  e2e::TempDir data;
+  std::vector<std::string> args = e2e::controlArgs(data.path());
+  args.insert(args.end(), {"--screen", "SettingLayer"});
+  e2e::ControlClient game(SNOUTDASH_EXE, args, scratch_.path() / "game.txt");
+  ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
+  game.ask({{"op", "events"}});
+  // The settings' first link button, a third of the way across and up the 320 x 569 screen.
+  ASSERT_EQ(game.ask({{"op", "tap"}, {"x", 320.0 / 3}, {"y", 569.0 / 3}})["ok"], true);
+  ASSERT_EQ(game.ask({{"op", "step"}, {"seconds", 0.5}})["ok"], true);
+  bool recorded = false;
+  const nlohmann::json events = game.ask({{"op", "events"}});
+  for (const auto& event : events["events"]) {
+    recorded = recorded || (event.value("kind", "") == "host" && event.value("call", "") == "openUrl");
+  }
+  EXPECT_TRUE(recorded) << "the link is recorded as a host call: " << events.dump();
+  ASSERT_EQ(game.ask({{"op", "quit"}})["ok"], true);
+  EXPECT_EQ(game.exitStatus(), 0);
+  if (path) setenv("PATH", path, 1);
+  EXPECT_FALSE(std::filesystem::exists(mark)) << "a browser was started";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,37 @@ TEST_F(SessionTest, EndOfInputSavesAndExitsWithZero) {
   }
   auto again = start();
   EXPECT_EQ(again->ask({{"op", "store"}, {"get", "e2e_seen"}, {"type", "bool"}})["value"], true);
+}
+
+TEST_F(SessionTest, ASignalSavesWhatWasAcknowledgedAndExitsWithZero) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    {
+      auto client = start();
+      // No frame runs after the set, so only the way the game ends can have saved it.
+      ASSERT_EQ(client->ask({{"op", "store"}, {"set", "e2e_signal"}, {"type", "int"}, {"value", signal}})["ok"], true);
+      ASSERT_EQ(kill(client->pid(), signal), 0);
+      EXPECT_EQ(client->readLine(), std::nullopt);
+      EXPECT_EQ(client->exitStatus(), 0) << client->stderrText();
+    }
+    auto again = start();
+    EXPECT_EQ(again->ask({{"op", "store"}, {"get", "e2e_signal"}, {"type", "int"}})["value"], signal);
+  }
+}
+
+TEST_F(SessionTest, TheBackKeyOnTheMainMenuAnswersSavesAndEndsTheGame) {
+  {
+    auto client = start();
+    // The splash gives way to the main menu after 1.5 s and a 1 s fade.
+    ASSERT_EQ(client->ask({{"op", "step"}, {"seconds", 3}})["ok"], true);
+    ASSERT_EQ(client->ask({{"op", "tree"}})["scene"], "MainMenu");
+    ASSERT_EQ(client->ask({{"op", "store"}, {"set", "e2e_left"}, {"type", "int"}, {"value", 12}})["ok"], true);
+    EXPECT_EQ(client->ask({{"op", "key"}, {"key", "back"}}), json({{"ok", true}}));
+    EXPECT_EQ(client->readLine(), std::nullopt) << "the game answers nothing more";
+    EXPECT_EQ(client->exitStatus(), 0) << client->stderrText();
+  }
+  auto again = start();
+  EXPECT_EQ(again->ask({{"op", "store"}, {"get", "e2e_left"}, {"type", "int"}})["value"], 12);
 }
 
 TEST_F(SessionTest, SameSeedAndRequestsGiveTheSameGame) {

@@ -64,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   first.open(folder().string());
   bool taken = first.setIntegerForKey(key, static_cast<int32_t>(size));
   if (taken != engine::KeyValueStore::keyProblem(key).empty()) fail("set disagrees with keyProblem");
-  first.setFloatForKey("fuzz float", static_cast<float>(size) / 7.0f);
+  // A float under a key of its own; when the fuzzed key is that one, the float replaces the set.
+  const std::string floatKey = "fuzz float";
+  first.setFloatForKey(floatKey, static_cast<float>(size) / 7.0f);
+  if (key == floatKey) taken = false;
   first.flush();
 
   std::optional<std::string> saved = engine::FileUtils::readFileAt(path);

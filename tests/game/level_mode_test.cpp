@@ -533,8 +533,14 @@ TEST_F(LevelModeTest, PlacementsThatFindNoRoomAreLoggedAndTheLevelStillStarts) {
   start(file);
   EXPECT_EQ(countCells("F"), 47) << "every cell but the alpha piece's";
   int unplaced = 0;
-  for (const std::string& line : problems_) unplaced += line.find("not placed") != std::string::npos;
-  EXPECT_EQ(unplaced, 9 + 1 + 1 + 1 + 1);  // fences, the white pig, a count pig, a chained pig, the booster
+  bool counted = false;
+  for (const std::string& line : problems_) {
+    unplaced += line.find("not placed") != std::string::npos;
+    counted = counted || line.find("6 more problems") != std::string::npos;
+  }
+  // Of the 9 fences, 3 lines and one that counts the other 6; the white pig, a count pig, a chained pig, the booster.
+  EXPECT_EQ(unplaced, 3 + 1 + 1 + 1 + 1);
+  EXPECT_TRUE(counted);
 }
 
 TEST_F(LevelModeTest, ANewLevelStartsFromFullTargetsWhileAnOlderOneStillExists) {

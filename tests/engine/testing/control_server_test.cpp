@@ -1,5 +1,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Clock.h"
 #include "engine/services/EventLog.h"
@@ -70,14 +72,16 @@ class ControlServerTest : public EngineTest {
   bool screenshotWorks_ = true;
   int quits_ = 0;
   int framesShown_ = 0;
+  bool stopAsked_ = false;
   engine::ControlServer server_{&clock_, &host_,
                                 engine::ControlHooks{
-                                    [this](const std::string& path) {
+                                    [this](const std::string& path, std::string&) {
                                       screenshots_.push_back(path);
                                       return screenshotWorks_;
                                     },
                                     [this] { ++quits_; },
                                     [this] { ++framesShown_; },
+                                    [this] { return stopAsked_; },
                                 }};
   std::vector<std::string> journal_;
 };
@@ -379,6 +383,72 @@ TEST_F(ControlServerTest, AnswersNobodyReadsEndTheSession) {
   EXPECT_EQ(server_.run(in, closed), 0);
   EXPECT_EQ(server_.time(), 0.0);
   EXPECT_EQ(quits_, 1);
+}
+
+/// A layer whose back key ends the game, as the main menu's does.
+class EndingLayer : public engine::Layer {
+ public:
+  static EndingLayer* create() {
+    auto* layer = new EndingLayer();
+    layer->init();
+    layer->setKeypadEnabled(true);
+    layer->autorelease();
+    return layer;
+  }
+  void keyBackClicked() override { engine::Director::shared().end(); }
+};
+
+TEST_F(ControlServerTest, TheGameEndingItselfAnswersTheRequestThenEndsTheSession) {
+  runLayer(EndingLayer::create());
+  std::istringstream in(
+      "{\"op\":\"store\",\"set\":\"coin\",\"type\":\"int\",\"value\":3}\n"
+      "{\"op\":\"key\",\"key\":\"back\"}\n"
+      "{\"op\":\"tree\"}\n");
+  std::ostringstream out;
+  EXPECT_EQ(server_.run(in, out), 0);
+  EXPECT_EQ(out.str(), "{\"ok\":true}\n{\"ok\":true}\n") << "nothing after the back key is answered";
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(engine::KeyValueStore::shared().hasUnsavedChanges());
+}
+
+TEST_F(ControlServerTest, AStopEndsTheSessionBeforeTheNextRequestAndCutsAStepShort) {
+  std::istringstream in("{\"op\":\"step\",\"seconds\":1}\n{\"op\":\"tree\"}\n");
+  std::ostringstream out;
+  engine::ControlServer server(&clock_, &host_,
+                               engine::ControlHooks{nullptr, [this] { ++quits_; }, nullptr,
+                                                    [this] {
+                                                      // A signal arrives during the step's tenth frame.
+                                                      return director().frameCount() >= 10;
+                                                    }});
+  EXPECT_EQ(server.run(in, out), 0);
+  EXPECT_EQ(json::parse(out.str())["time"], 10.0 / 60.0) << out.str();
+  EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(ControlServerTest, LinesAndNestingHaveLimitsTestedOnBothSides) {
+  const size_t limit = engine::ControlServer::kMaxLineBytes;
+  const std::string request = R"({"op":"tree"})";
+  const std::string longest = request + std::string(limit - request.size(), ' ');
+  EXPECT_EQ(ask(longest)["ok"], true);
+  json tooLong = ask(longest + " ");
+  EXPECT_EQ(tooLong["ok"], false);
+  EXPECT_EQ(tooLong["error"], "the line is longer than 1048576 bytes");
+
+  auto nested = [](int depth) {
+    return R"({"op":"tree","x":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+  };
+  EXPECT_EQ(ask(nested(512))["ok"], true);
+  EXPECT_EQ(ask(nested(513))["error"], "the request nests deeper than 512 levels");
+  // Brackets inside a text are not nesting.
+  EXPECT_EQ(ask(R"({"op":"tree","x":")" + std::string(1000, '[') + "\"}")["ok"], true);
+
+  // A line far beyond the limit is answered without being kept: the next line is read as usual.
+  std::istringstream in(std::string(50 * limit, '[') + "\n" + request + "\n");
+  std::ostringstream out;
+  EXPECT_EQ(server_.run(in, out), 0);
+  EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+            R"({"error":"the line is longer than 1048576 bytes","ok":false})");
+  EXPECT_NE(out.str().find("\"scene\""), std::string::npos) << "the tree after it is answered";
 }
 
 }  // namespace
