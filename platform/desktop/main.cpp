@@ -253,8 +253,9 @@ int Desktop::start() {
   }
   director.addEndOfFrameHook([&store] { store.endOfFrame(); });
 
-  hostOverrides_ = desktop::installServices(backend_.makeAudio(), std::make_unique<desktop::LoggingAnalytics>(),
-                                            desktop::makeDesktopHost(hostOptions()), options_.hostOverrides, options_.control);
+  hostOverrides_ =
+      desktop::installServices(backend_.makeAudio(), std::make_unique<desktop::LoggingAnalytics>(),
+                               desktop::makeDesktopHost(hostOptions()), options_.hostOverrides, options_.control);
   engine::Services::setTextMetrics(backend_.makeTextMetrics());
   if (options_.manualClock()) {
     auto clock = std::make_unique<engine::ManualClock>();
