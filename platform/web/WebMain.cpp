@@ -132,7 +132,8 @@ bool WebGame::start() {
   }
   if (options_.control) {
     engine::ControlHooks hooks;
-    hooks.screenshot = [this](const std::string& path) { return screenshot(path); };
+    // The page keeps the picture or not; it has no reason of its own to give.
+    hooks.screenshot = [this](const std::string& path, std::string&) { return screenshot(path); };
     hooks.quit = [this] { flushStore(); };
     control_ = std::make_unique<engine::ControlServer>(manualClock_, hostOverrides_, std::move(hooks));
   }
