@@ -109,7 +109,7 @@ bool SdlRenderer::beginFrameWithin(const engine::Size& designSize, const engine:
   startFrame(designSize);
   // The area as the clip every draw call of the frame lies within, then cleared as a whole frame starts.
   pushClip(area);
-  const PixelRect& clip = clips_.back();
+  const PixelRect& clip = *clips_.innermost();
   SDL_Rect cleared{clip.x, clip.y, clip.w, clip.h};
   SDL_RenderFillRect(renderer_, &cleared);
   return true;
@@ -212,10 +212,10 @@ void SdlRenderer::flushBatch() {
   batchIndices_.clear();
 }
 
-void SdlRenderer::drawQuad(Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
+void SdlRenderer::drawQuad(Picture* picture, const QuadCorners& corners, const engine::AffineTransform& world,
                            const engine::Color4B& color) {
   if (color.a == 0) return;
-  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  if (clips_.hidesAll()) return;
   SDL_Vertex vertices[4];
   const SDL_Color tint = toSdl(color);
   for (int i = 0; i < 4; ++i) {
@@ -301,36 +301,12 @@ void SdlRenderer::drawTexture(const engine::TextureRegion& region, const engine:
   if (!picture->texture || picture->width <= 0 || picture->height <= 0) return;
   const float tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);
 
-  const engine::Rect& r = region.rect;
-  float left = r.minX() / tw, top = r.minY() / th;
-  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.maxY()}, 0, 0},
-                       {{quad.minX(), quad.maxY()}, 0, 0}};
-  if (region.rotated) {
-    // Stored turned a quarter clockwise: the picture's top edge is the region's right edge in the file.
-    float right = (r.minX() + r.size.height) / tw, bottom = (r.minY() + r.size.width) / th;
-    corners[0].u = left, corners[0].v = top;
-    corners[1].u = left, corners[1].v = bottom;
-    corners[2].u = right, corners[2].v = bottom;
-    corners[3].u = right, corners[3].v = top;
-  } else {
-    float right = r.maxX() / tw, bottom = (r.minY() + r.size.height) / th;
-    corners[0].u = left, corners[0].v = bottom;
-    corners[1].u = right, corners[1].v = bottom;
-    corners[2].u = right, corners[2].v = top;
-    corners[3].u = left, corners[3].v = top;
-  }
-  drawQuad(picture, corners, world, tint);
+  drawQuad(picture, regionCorners(region, quad, tw, th), world, tint);
 }
 
 void SdlRenderer::drawSolidRect(const engine::Rect& quad, const engine::AffineTransform& world,
                                 const engine::Color4B& color) {
-  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.maxY()}, 0, 0},
-                       {{quad.minX(), quad.maxY()}, 0, 0}};
-  drawQuad(nullptr, corners, world, color);
+  drawQuad(nullptr, solidCorners(quad), world, color);
 }
 
 SdlRenderer::CachedText& SdlRenderer::renderedText(const std::string& text, const engine::TextStyle& style,
@@ -368,59 +344,30 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
   CachedText& rendered = renderedText(text, style, boxPixels);
   if (!rendered.picture.texture) return;
 
-  // The lines are aligned across the rendered block; the block is placed in the box.
-  float tw = static_cast<float>(rendered.picture.width) / scaleX_;
-  float th = static_cast<float>(rendered.picture.height) / scaleY_;
-  float bw = boxWidth > 0 ? boxWidth : tw;
-  float bh = box.height > 0 ? box.height : th;
-  float x = style.align == engine::TextAlignment::Left     ? 0
-            : style.align == engine::TextAlignment::Center ? (bw - tw) / 2
-                                                           : bw - tw;
-  float y = style.verticalAlign == engine::VerticalTextAlignment::Top      ? bh - th
-            : style.verticalAlign == engine::VerticalTextAlignment::Center ? (bh - th) / 2
-                                                                           : 0;
-  Corner corners[4] = {{{x, y}, 0, 1}, {{x + tw, y}, 1, 1}, {{x + tw, y + th}, 1, 0}, {{x, y + th}, 0, 0}};
-  drawQuad(&rendered.picture, corners, world, color);
+  const float blockWidth = static_cast<float>(rendered.picture.width) / scaleX_;
+  const float blockHeight = static_cast<float>(rendered.picture.height) / scaleY_;
+  drawQuad(&rendered.picture, textBlockCorners(style, boxWidth, box.height, blockWidth, blockHeight), world, color);
 }
 
 void SdlRenderer::pushClip(const engine::Rect& worldRect) {
   flushBatch();
-  engine::Vec2 topLeft = toPixels({worldRect.minX(), worldRect.maxY()});
-  engine::Vec2 bottomRight = toPixels({worldRect.maxX(), worldRect.minY()});
-  PixelRect rect;
-  rect.x = static_cast<int>(std::lround(topLeft.x));
-  rect.y = static_cast<int>(std::lround(topLeft.y));
-  rect.w = static_cast<int>(std::lround(bottomRight.x)) - rect.x;
-  rect.h = static_cast<int>(std::lround(bottomRight.y)) - rect.y;
-  if (!clips_.empty()) {
-    const PixelRect& outer = clips_.back();
-    int x0 = std::max(rect.x, outer.x), y0 = std::max(rect.y, outer.y);
-    int x1 = std::min(rect.x + rect.w, outer.x + outer.w), y1 = std::min(rect.y + rect.h, outer.y + outer.h);
-    rect = {x0, y0, x1 - x0, y1 - y0};
-  }
-  rect.w = std::max(rect.w, 0);
-  rect.h = std::max(rect.h, 0);
-  clips_.push_back(rect);
+  clips_.push(toPixels({worldRect.minX(), worldRect.maxY()}), toPixels({worldRect.maxX(), worldRect.minY()}));
   applyClip();
 }
 
 void SdlRenderer::popClip() {
   flushBatch();
-  if (clips_.empty()) {
-    engine::logProblem("renderer: popClip without a matching pushClip");
-    return;
-  }
-  clips_.pop_back();
-  applyClip();
+  if (clips_.pop()) applyClip();
 }
 
 void SdlRenderer::applyClip() {
   // SDL reads an empty clip rectangle as "no clipping"; drawQuad skips drawing instead.
-  if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+  const PixelRect* clip = clips_.innermost();
+  if (!clip || clips_.hidesAll()) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const PixelRect& c = clips_.back();
+  const PixelRect& c = *clip;
   SDL_Rect rect{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(renderer_, &rect);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/Renderer.h"
+#include "platform/desktop/QuadLayout.h"
 #include "platform/desktop/SdlText.h"
 
 #include <cstdint>
@@ -64,13 +65,6 @@ class SdlRenderer : public engine::Renderer {
   size_t cachedTextCount() const { return texts_.size(); }
 
  private:
-  struct Corner {
-    engine::Vec2 node;  // node-space position
-    float u, v;         // texture coordinates, 0..1
-  };
-  struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
   // A texture with its size and the colour modulation last set on it.
   struct Picture {
     SDL_Texture* texture = nullptr;
@@ -91,7 +85,7 @@ class SdlRenderer : public engine::Renderer {
   Picture& picture(const std::string& path);
   Picture* pictureOf(const engine::TextureRegion& region);
   CachedText& renderedText(const std::string& text, const engine::TextStyle& style, int boxPixels);
-  void drawQuad(Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
+  void drawQuad(Picture* picture, const QuadCorners& corners, const engine::AffineTransform& world,
                 const engine::Color4B& color);
   // SDL's software renderer rasterises large textured triangles wrongly; there a
   // quad that is a rectangle on screen is copied instead. False: not a rectangle.
@@ -117,8 +111,8 @@ class SdlRenderer : public engine::Renderer {
   // Pictures being decoded by other threads, each into a surface of its own.
   std::unordered_map<std::string, std::future<Decoded>> decoding_;
   std::unordered_map<std::string, CachedText> texts_;
-  std::string textKey_;           // the key of the text being drawn, kept to reuse its storage
-  std::vector<PixelRect> clips_;  // innermost last, already intersected
+  std::string textKey_;  // the key of the text being drawn, kept to reuse its storage
+  ClipStack clips_;
   unsigned long frameNumber_ = 0;
   bool drewWhole_ = false;  // a whole frame has been drawn, so there is a picture to keep
   bool blending_ = false;   // the draw blend mode is SDL_BLENDMODE_BLEND

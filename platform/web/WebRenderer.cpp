@@ -98,15 +98,15 @@ void WebRenderer::flushBatch() {
   batch_.clear();
 }
 
-void WebRenderer::drawQuad(const Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
-                           const engine::Color4B& color) {
+void WebRenderer::drawQuad(const Picture* picture, const desktop::QuadCorners& corners,
+                           const engine::AffineTransform& world, const engine::Color4B& color) {
   if (color.a == 0) return;
-  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  if (clips_.hidesAll()) return;
   const int texture = picture ? picture->texture : kWhite;
   if (texture != batchTexture_ || batch_.size() >= kMostQuadsPerBatch * kFloatsPerQuad) flushBatch();
   batchTexture_ = texture;
   const float r = color.r / 255.0f, g = color.g / 255.0f, b = color.b / 255.0f, a = color.a / 255.0f;
-  for (const Corner& corner : corners) {
+  for (const desktop::QuadCorner& corner : corners) {
     engine::Vec2 p = toPixels(world.apply(corner.node));
     batch_.insert(batch_.end(), {p.x, p.y, corner.u, corner.v, r, g, b, a});
   }
@@ -119,36 +119,12 @@ void WebRenderer::drawTexture(const engine::TextureRegion& region, const engine:
   const Picture* picture = pictureOf(region);
   if (!picture->texture || picture->width <= 0 || picture->height <= 0) return;
   const float tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);
-  const engine::Rect& r = region.rect;
-  const float left = r.minX() / tw, top = r.minY() / th;
-  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.maxY()}, 0, 0},
-                       {{quad.minX(), quad.maxY()}, 0, 0}};
-  if (region.rotated) {
-    // Stored turned a quarter clockwise: the picture's top edge is the region's right edge in the file.
-    const float right = (r.minX() + r.size.height) / tw, bottom = (r.minY() + r.size.width) / th;
-    corners[0].u = left, corners[0].v = top;
-    corners[1].u = left, corners[1].v = bottom;
-    corners[2].u = right, corners[2].v = bottom;
-    corners[3].u = right, corners[3].v = top;
-  } else {
-    const float right = r.maxX() / tw, bottom = (r.minY() + r.size.height) / th;
-    corners[0].u = left, corners[0].v = bottom;
-    corners[1].u = right, corners[1].v = bottom;
-    corners[2].u = right, corners[2].v = top;
-    corners[3].u = left, corners[3].v = top;
-  }
-  drawQuad(picture, corners, world, tint);
+  drawQuad(picture, desktop::regionCorners(region, quad, tw, th), world, tint);
 }
 
 void WebRenderer::drawSolidRect(const engine::Rect& quad, const engine::AffineTransform& world,
                                 const engine::Color4B& color) {
-  Corner corners[4] = {{{quad.minX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.minY()}, 0, 0},
-                       {{quad.maxX(), quad.maxY()}, 0, 0},
-                       {{quad.minX(), quad.maxY()}, 0, 0}};
-  drawQuad(nullptr, corners, world, color);
+  drawQuad(nullptr, desktop::solidCorners(quad), world, color);
 }
 
 WebRenderer::CachedText& WebRenderer::renderedText(const std::string& text, const engine::TextStyle& style,
@@ -180,59 +156,31 @@ void WebRenderer::drawText(const std::string& text, const engine::TextStyle& sty
   const int boxPixels = boxWidth > 0 ? static_cast<int>(std::lround(boxWidth * scaleX_)) : 0;
   const CachedText& rendered = renderedText(text, style, boxPixels);
   if (!rendered.picture.texture) return;
-  // The lines are aligned across the rendered block; the block is placed in the box.
-  const float tw = static_cast<float>(rendered.picture.width) / scaleX_;
-  const float th = static_cast<float>(rendered.picture.height) / scaleY_;
-  const float bw = boxWidth > 0 ? boxWidth : tw;
-  const float bh = box.height > 0 ? box.height : th;
-  const float x = style.align == engine::TextAlignment::Left     ? 0
-                  : style.align == engine::TextAlignment::Center ? (bw - tw) / 2
-                                                                 : bw - tw;
-  const float y = style.verticalAlign == engine::VerticalTextAlignment::Top      ? bh - th
-                  : style.verticalAlign == engine::VerticalTextAlignment::Center ? (bh - th) / 2
-                                                                                 : 0;
-  Corner corners[4] = {{{x, y}, 0, 1}, {{x + tw, y}, 1, 1}, {{x + tw, y + th}, 1, 0}, {{x, y + th}, 0, 0}};
-  drawQuad(&rendered.picture, corners, world, color);
+  const float blockWidth = static_cast<float>(rendered.picture.width) / scaleX_;
+  const float blockHeight = static_cast<float>(rendered.picture.height) / scaleY_;
+  drawQuad(&rendered.picture, desktop::textBlockCorners(style, boxWidth, box.height, blockWidth, blockHeight), world,
+           color);
 }
 
 void WebRenderer::pushClip(const engine::Rect& worldRect) {
   flushBatch();
-  const engine::Vec2 topLeft = toPixels({worldRect.minX(), worldRect.maxY()});
-  const engine::Vec2 bottomRight = toPixels({worldRect.maxX(), worldRect.minY()});
-  PixelRect rect;
-  rect.x = static_cast<int>(std::lround(topLeft.x));
-  rect.y = static_cast<int>(std::lround(topLeft.y));
-  rect.w = static_cast<int>(std::lround(bottomRight.x)) - rect.x;
-  rect.h = static_cast<int>(std::lround(bottomRight.y)) - rect.y;
-  if (!clips_.empty()) {
-    const PixelRect& outer = clips_.back();
-    const int x0 = std::max(rect.x, outer.x), y0 = std::max(rect.y, outer.y);
-    const int x1 = std::min(rect.x + rect.w, outer.x + outer.w), y1 = std::min(rect.y + rect.h, outer.y + outer.h);
-    rect = {x0, y0, x1 - x0, y1 - y0};
-  }
-  rect.w = std::max(rect.w, 0);
-  rect.h = std::max(rect.h, 0);
-  clips_.push_back(rect);
+  clips_.push(toPixels({worldRect.minX(), worldRect.maxY()}), toPixels({worldRect.maxX(), worldRect.minY()}));
   applyClip();
 }
 
 void WebRenderer::popClip() {
   flushBatch();
-  if (clips_.empty()) {
-    engine::logProblem("renderer: popClip without a matching pushClip");
-    return;
-  }
-  clips_.pop_back();
-  applyClip();
+  if (clips_.pop()) applyClip();
 }
 
 void WebRenderer::applyClip() {
   // An empty clip draws nothing; drawQuad skips those quads itself.
-  if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+  const desktop::PixelRect* clip = clips_.innermost();
+  if (!clip || clips_.hidesAll()) {
     sdWebSetClip(0, 0, -1, -1);
     return;
   }
-  const PixelRect& c = clips_.back();
+  const desktop::PixelRect& c = *clip;
   sdWebSetClip(c.x, c.y, c.w, c.h);
 }
 

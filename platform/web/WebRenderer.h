@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/Renderer.h"
+#include "platform/desktop/QuadLayout.h"
 
 #include <string>
 #include <unordered_map>
@@ -44,17 +45,10 @@ class WebRenderer : public engine::Renderer {
     Picture picture;
     unsigned long lastUsed = 0;
   };
-  struct Corner {
-    engine::Vec2 node;
-    float u, v;
-  };
-  struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
 
   engine::Vec2 toPixels(engine::Vec2 design) const;
   Picture* pictureOf(const engine::TextureRegion& region);
-  void drawQuad(const Picture* picture, const Corner (&corners)[4], const engine::AffineTransform& world,
+  void drawQuad(const Picture* picture, const desktop::QuadCorners& corners, const engine::AffineTransform& world,
                 const engine::Color4B& color);
   void flushBatch();
   void applyClip();
@@ -70,7 +64,7 @@ class WebRenderer : public engine::Renderer {
   std::unordered_map<std::string, Picture> pictures_;
   std::unordered_map<std::string, CachedText> texts_;
   std::string textKey_;
-  std::vector<PixelRect> clips_;
+  desktop::ClipStack clips_;
   std::vector<float> batch_;
   int batchTexture_ = -1;
 };
