@@ -36,6 +36,7 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FramePacing.h"
+#include "platform/desktop/WindowFrames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,7 +71,6 @@ constexpr double kSettleSeconds = 3.0;   // the menu's fade and the level's open
 constexpr double kMeasureSeconds = 5.0;  // then nobody touches anything
 constexpr double kLingerSeconds = 4.0;   // a launched game stays this long on screen before its memory is read
 constexpr double kLaunchTimeout = 20.0;
-constexpr double kLongestFrame = 0.1;
 constexpr int kDefaultRuns = 3;
 constexpr int kLevel = 107;  // rope and count pigs, cracked stones: a level with obstacles
 constexpr const char* kXvfbScreen = "1280x1024x24";
@@ -87,9 +87,9 @@ struct BenchScreen {
 
 const std::vector<BenchScreen>& screens() {
   static const std::vector<BenchScreen> all = {{"menu", {"--screen", "MainMenu"}},
-                                          {"level", {"--level", std::to_string(kLevel)}},
-                                          {"map", {"--screen", "MapScene"}, kMapLevel, false},
-                                          {"lobby", {"--screen", "TopTenLayer"}, 0, false}};
+                                               {"level", {"--level", std::to_string(kLevel)}},
+                                               {"map", {"--screen", "MapScene"}, kMapLevel, false},
+                                               {"lobby", {"--screen", "TopTenLayer"}, 0, false}};
   return all;
 }
 
@@ -157,14 +157,11 @@ int runFrames(const BenchScreen& screen) {
     if (!ScreenFlow::openDirectly(*named)) return 1;
   }
 
-  // The desktop's window loop, as it stands in its main.
-  desktop::FramePacer pacer;
-  pacer.setInterval(std::max(director.getAnimationInterval(), backend.refreshInterval()));
-  desktop::UnchangedFrameFilter filter(backend.renderer());
+  // The desktop's window loop, measured frame by frame.
+  desktop::WindowFrames window(backend);
+  desktop::UnchangedFrameFilter& filter = window.filter();
   director.setRenderer(&filter);
   desktop::BackendEvents events;
-  const engine::Clock& clock = engine::Services::clock();
-  double last = clock.now();
   long frames = 0, presents = 0;
   unsigned long mostNew = 0, mostPooled = 0;
   unsigned long newAtStart = 0, pooledAtStart = 0;
@@ -185,14 +182,7 @@ int runFrames(const BenchScreen& screen) {
     const unsigned long pooledBefore = engine::SmallObjectPool::handedOut();
 
     backend.pollEvents(events);
-    const bool lostWindow = backend.needsPresent();
-    if (lostWindow) filter.forceNextFrame();
-    const double now = clock.now();
-    const double dt = std::clamp(now - last, 0.0, kLongestFrame);
-    last = now;
-    director.mainLoop(static_cast<float>(dt));
-    const bool present = filter.takeDrawn() || lostWindow;
-    if (present) backend.present();
+    const bool present = window.runFrame();
 
     if (measuring) {
       ++frames;
@@ -200,7 +190,7 @@ int runFrames(const BenchScreen& screen) {
       mostNew = std::max(mostNew, bench::allocationCount() - newBefore);
       mostPooled = std::max(mostPooled, engine::SmallObjectPool::handedOut() - pooledBefore);
     }
-    pacer.waitForNextFrame();
+    window.waitForNextFrame();
   }
   const double cpu = cpuSeconds() - cpuAtStart;
   const double wall = secondsSince(measureStart);
@@ -368,9 +358,9 @@ bool framesRun(const BenchScreen& screen, Figures& figures) {
 // The GL driver's own code and data: Mesa, its LLVM, the GL dispatch, the X client libraries it draws
 // through, the shared memory it shows frames through and its shader cache.
 bool driverMapping(const std::string& path) {
-  for (const char* mark : {"/dri/", "libLLVM", "libgallium", "libGL", "libglapi", "libEGL", "libdrm", "libxcb",
-                           "libX11", "libxshmfence", "libvulkan", "libz3", "libelf", "libsensors", "libedit", "/SYSV",
-                           "mesa_shader_cache"}) {
+  for (const char* mark :
+       {"/dri/", "libLLVM", "libgallium", "libGL", "libglapi", "libEGL", "libdrm", "libxcb", "libX11", "libxshmfence",
+        "libvulkan", "libz3", "libelf", "libsensors", "libedit", "/SYSV", "mesa_shader_cache"}) {
     if (path.find(mark) != std::string::npos) return true;
   }
   return false;

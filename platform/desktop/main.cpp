@@ -1,11 +1,9 @@
 // The desktop executable: a window (or none), the control protocol, or a one-shot screenshot.
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/EventLog.h"
@@ -17,10 +15,10 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/FramePacing.h"
-#include "platform/desktop/GameFrame.h"
+#include "platform/desktop/DirectorSetup.h"
 #include "platform/desktop/LoggingAnalytics.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowFrames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,10 +36,8 @@
 
 namespace {
 
-constexpr float kContentScale = 2.0f;  // pictures are authored at twice the point size
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kContinue = -1;          // start-up went through: run the chosen mode
-constexpr double kLongestFrame = 0.1;  // a stall (debugger, dragged window) is not a leap in game time
+constexpr int kContinue = -1;  // start-up went through: run the chosen mode
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -224,13 +220,8 @@ int Desktop::start() {
     return kExitUsage;
   }
 
-  // A frame of any shape shows the portrait game letterboxed.
   engine::Director& director = engine::Director::shared();
-  const engine::Size gameFrame = desktop::gameFrameWithin(options_.frameSize);
-  engine::Device::setLanguage(options_.language);
-  director.setFrameSize(gameFrame);
-  director.setContentScaleFactor(kContentScale);
-  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+  const engine::Size gameFrame = desktop::setUpDirector(options_);
 
   // The folder is locked before any window opens: a second game on a taken
   // folder refuses without a window flashing up.
@@ -343,26 +334,13 @@ int Desktop::runWindow() {
   events.foreground = [this] { app_->enterForeground(); };
   events.quit = [&running] { running = false; };
 
-  // Frames come at the display's rate (or the game's, if slower), and a frame
-  // that shows what the last one showed is neither drawn nor shown again: a
-  // screen standing still costs next to nothing.
-  desktop::FramePacer pacer;
-  pacer.setInterval(std::max(director.getAnimationInterval(), backend_.refreshInterval()));
-  desktop::UnchangedFrameFilter filter(backend_.renderer());
-  if (!options_.headless) director.setRenderer(&filter);
-  const engine::Clock& clock = engine::Services::clock();
-  double last = clock.now();
+  desktop::WindowFrames frames(backend_);
+  if (!options_.headless) director.setRenderer(&frames.filter());
   while (running && !stopRequested && !director.hasEnded()) {
     backend_.pollEvents(events);
     if (!running || stopRequested) break;
-    const bool lostWindow = backend_.needsPresent();
-    if (lostWindow) filter.forceNextFrame();
-    const double now = clock.now();
-    const double dt = std::clamp(now - last, 0.0, kLongestFrame);
-    last = now;
-    director.mainLoop(static_cast<float>(dt));
-    if (filter.takeDrawn() || lostWindow) backend_.present();
-    pacer.waitForNextFrame();
+    frames.runFrame();
+    frames.waitForNextFrame();
   }
   director.setRenderer(options_.headless ? nullptr : &backend_.renderer());
   return kExitOk;

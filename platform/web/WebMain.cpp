@@ -4,11 +4,9 @@
 // one function the page exposes.
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/services/Clock.h"
@@ -19,7 +17,7 @@
 #include "engine/testing/ControlServer.h"
 #include "engine/testing/SceneInspector.h"
 #include "platform/desktop/AppFactory.h"
-#include "platform/desktop/GameFrame.h"
+#include "platform/desktop/DirectorSetup.h"
 #include "platform/desktop/LoggingAnalytics.h"
 #include "platform/desktop/Options.h"
 #include "platform/web/WebAudio.h"
@@ -37,7 +35,6 @@
 
 namespace {
 
-constexpr float kContentScale = 2.0f;  // pictures are authored at twice the point size
 constexpr double kLongestFrame = 0.1;  // a tab left in the background is not a leap in game time
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
@@ -89,11 +86,7 @@ bool WebGame::start() {
   }
 
   engine::Director& director = engine::Director::shared();
-  const engine::Size gameFrame = desktop::gameFrameWithin(options_.frameSize);
-  engine::Device::setLanguage(options_.language);
-  director.setFrameSize(gameFrame);
-  director.setContentScaleFactor(kContentScale);
-  if (options_.seed) engine::Random::shared().seed(*options_.seed);
+  const engine::Size gameFrame = desktop::setUpDirector(options_);
   renderer_ = std::make_unique<web::WebRenderer>(gameFrame);
 
   // The page has copied the store file from IndexedDB into the data folder already.
