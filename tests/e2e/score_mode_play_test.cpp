@@ -4,6 +4,7 @@
 // screen, retry, and the lobby's table with the new best in it.
 
 #include "ControlClient.h"
+#include "SceneTree.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -20,6 +20,9 @@
 
 namespace {
 
+using e2e::centreOfFrame;
+using e2e::kPixelsPerPoint;
+using e2e::walk;
 using nlohmann::json;
 
 constexpr int kColumns = 6, kRows = 8;
@@ -28,8 +31,6 @@ constexpr int kAlphaTag = 38;
 constexpr int kBatchTag = 30;
 constexpr int kCounterTag = 700;
 constexpr int kMoves = 100;
-// The tree's world positions are window pixels: the default 720-pixel frame over the 320-point design width.
-constexpr float kPixelsPerPoint = 720.0f / 320.0f;
 constexpr const char* kPlayerName = "我";
 // The table's row labels, and the player's own row's rank and best labels.
 constexpr int kRowNameTag = 123, kRowScoreTag = 100;
@@ -40,11 +41,6 @@ using Grid = std::array<std::array<int, kRows>, kColumns>;
 struct Swipe {
   int x, y, dx, dy;
 };
-
-void walk(const json& node, const std::function<void(const json&)>& visit) {
-  visit(node);
-  for (const json& child : node["children"]) walk(child, visit);
-}
 
 const json* childWithTag(const json& node, int tag) {
   for (const json& child : node["children"]) {
@@ -59,20 +55,6 @@ const json* findByClass(const json& node, const std::string& className) {
     if (!found && n.value("class", "") == className) found = &n;
   });
   return found;
-}
-
-/// The design point at the centre of the first sprite showing `frame`.
-std::optional<json> centreOfFrame(const json& root, const std::string& frame) {
-  std::optional<json> point;
-  walk(root, [&](const json& n) {
-    if (point || n.value("frame", "") != frame) return;
-    float w = n["size"][0].get<float>() * n["scale"][0].get<float>();
-    float h = n["size"][1].get<float>() * n["scale"][1].get<float>();
-    float x = n["world"][0].get<float>() / kPixelsPerPoint + w * (0.5f - n["anchor"][0].get<float>());
-    float y = n["world"][1].get<float>() / kPixelsPerPoint + h * (0.5f - n["anchor"][1].get<float>());
-    point = json::array({x, y});
-  });
-  return point;
 }
 
 /// The board as the tree shows it, or nullopt while a piece is off its cell or a cell is empty.

@@ -3,11 +3,11 @@
 // leaves there, so it behaves as it does after the menu, the chooser or the lobby.
 
 #include "ControlClient.h"
+#include "SceneTree.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,35 +15,16 @@
 
 namespace {
 
+using e2e::centreOfFrame;
+using e2e::walk;
 using nlohmann::json;
 
-// The tree's world positions are window pixels: the default 720-pixel frame over the 320-point design width.
-constexpr float kPixelsPerPoint = 720.0f / 320.0f;
 constexpr int kAlphaTag = 38;
-
-void walk(const json& node, const std::function<void(const json&)>& visit) {
-  visit(node);
-  for (const json& child : node["children"]) walk(child, visit);
-}
 
 bool shows(const json& root, const std::string& frame) {
   bool found = false;
   walk(root, [&](const json& node) { found = found || node.value("frame", "") == frame; });
   return found;
-}
-
-/// The design point at the centre of the first sprite showing `frame`.
-std::optional<json> centreOfFrame(const json& root, const std::string& frame) {
-  std::optional<json> point;
-  walk(root, [&](const json& n) {
-    if (point || n.value("frame", "") != frame) return;
-    float w = n["size"][0].get<float>() * n["scale"][0].get<float>();
-    float h = n["size"][1].get<float>() * n["scale"][1].get<float>();
-    float x = n["world"][0].get<float>() / kPixelsPerPoint + w * (0.5f - n["anchor"][0].get<float>());
-    float y = n["world"][1].get<float>() / kPixelsPerPoint + h * (0.5f - n["anchor"][1].get<float>());
-    point = json::array({x, y});
-  });
-  return point;
 }
 
 class ShortcutTest : public ::testing::Test {
