@@ -125,8 +125,12 @@ bool WebGame::start() {
   }
   if (options_.control) {
     engine::ControlHooks hooks;
-    // The page keeps the picture or not; it has no reason of its own to give.
-    hooks.screenshot = [this](const std::string& path, std::string&) { return screenshot(path); };
+    // The page keeps the picture or not, and gives no reason of its own.
+    hooks.screenshot = [this](const std::string& path, std::string& why) {
+      if (screenshot(path)) return true;
+      why = "the page could not keep the picture";
+      return false;
+    };
     hooks.quit = [this] { flushStore(); };
     control_ = std::make_unique<engine::ControlServer>(manualClock_, hostOverrides_, std::move(hooks));
   }
