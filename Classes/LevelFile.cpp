@@ -9,8 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <set>
+#include <span>
 
 std::string LevelFile::nameFor(int level) { return "level" + std::to_string(level) + ".plist"; }
 
@@ -22,6 +22,16 @@ constexpr const char* kScalarTargets[] = {"red",           "yellow",       "blue
 constexpr const char* kPlacedLists[] = {"fence", "stone_1", "stone_2", "stone_3"};
 constexpr const char* kCountedLists[] = {"chain_pig", "rope_pig"};
 constexpr const char* kLimits[] = {"time", "move"};
+constexpr const char* kCoordinates[] = {"x", "y"};
+// Values the game reads into 32-bit integers lie below 2^31 in size.
+constexpr double kInt32Bound = 2147483648.0;
+
+// A limit too large for a 32-bit integer, read either way.
+bool beyondInt32(const engine::Value& value) {
+  const int64_t wide = value.asInt64();
+  const double number = value.asDouble();
+  return wide != static_cast<int32_t>(wide) || (std::isfinite(number) && std::fabs(number) >= kInt32Bound);
+}
 
 bool isWholeNumberText(const std::string& text) {
   size_t i = text.find_first_not_of(" \t\n\r");
@@ -40,7 +50,6 @@ std::string shown(const engine::Value& value) {
 
 // One scalar as the game reads it, and what was wrong with it ("" when nothing).
 engine::Value checkedInteger(const engine::Value& value, std::string& problem) {
-  constexpr double kLimit = 2147483648.0;  // 2^31
   switch (value.type()) {
     case engine::Value::Type::Integer:
     case engine::Value::Type::Real: {
@@ -49,7 +58,7 @@ engine::Value checkedInteger(const engine::Value& value, std::string& problem) {
         problem = "is " + shown(value) + ", read as 0";
         return engine::Value(0);
       }
-      if (number >= kLimit || number < -kLimit) {
+      if (number >= kInt32Bound || number < -kInt32Bound) {
         problem = "is " + shown(value) + ", beyond the 32-bit range, read as " + std::to_string(value.asInt());
         return engine::Value(value.asInt());
       }
@@ -73,9 +82,10 @@ class TypeCheck {
  public:
   explicit TypeCheck(engine::FileProblems& problems) : problems_(problems) {}
 
-  // The scalar keys `keys` of the dictionary `holder` (named `where`), present ones only.
-  engine::Value scalars(const engine::Value& holder, const std::string& where,
-                        std::initializer_list<const char*> present, std::initializer_list<const char*> required) {
+  // The scalar keys `present` of the dictionary `holder` (named `where`) where they are there,
+  // and the keys `required`, read as 0 where they are missing.
+  engine::Value scalars(const engine::Value& holder, const std::string& where, std::span<const char* const> present,
+                        std::span<const char* const> required) {
     engine::ValueMap map = holder.asValueMap();
     for (const char* key : present) {
       auto it = map.find(key);
@@ -111,7 +121,7 @@ class TypeCheck {
         note(where + "is " + shown(entries[i]) + ", not a dictionary, left out");
         continue;
       }
-      kept.push_back(scalars(entries[i], where, {"x", "y"}, {"x", "y"}));
+      kept.push_back(scalars(entries[i], where, kCoordinates, kCoordinates));
     }
     return engine::Value(std::move(kept));
   }
@@ -138,17 +148,15 @@ engine::Value LevelFile::withCheckedTypes(const engine::Value& root, const std::
         if (it == limits.end()) continue;
         if (it->second.isNumber() || (it->second.isString() && isWholeNumberText(it->second.asString()))) {
           const double number = it->second.asDouble();
-          if (std::isfinite(number) && std::fabs(number) >= 2147483648.0) continue;
+          if (std::isfinite(number) && std::fabs(number) >= kInt32Bound) continue;
         }
         it->second = check.integer(it->second, "\"mode\" \"" + std::string(limit) + "\"");
       }
       value = engine::Value(std::move(limits));
     } else if (key == "alpha" && value.isDictionary()) {
-      value = check.scalars(value, "\"alpha\" ", {"x", "y"}, {"x", "y"});
+      value = check.scalars(value, "\"alpha\" ", kCoordinates, kCoordinates);
     } else if (key == "target" && value.isDictionary()) {
-      engine::Value checked = value;
-      for (const char* target : kScalarTargets) checked = check.scalars(checked, "\"target\" ", {target}, {});
-      value = std::move(checked);
+      value = check.scalars(value, "\"target\" ", kScalarTargets, {});
     } else if (key == "white_pig" || key == "count_pig") {
       value = check.integer(value, "\"" + key + "\"");
     }
@@ -201,9 +209,7 @@ std::string LevelFile::unplayableBecause(const engine::Value& level) {
   }
   const engine::Value& mode = level.at("mode");
   for (const char* limit : kLimits) {
-    const int64_t wide = mode.at(limit).asInt64();
-    const double number = mode.at(limit).asDouble();
-    if (wide != static_cast<int32_t>(wide) || (std::isfinite(number) && std::fabs(number) >= 2147483648.0)) {
+    if (beyondInt32(mode.at(limit))) {
       return "\"mode\" \"" + std::string(limit) + "\" is " + mode.at(limit).asString() +
              ", beyond the 32-bit range of a limit";
     }
